@@ -1,0 +1,69 @@
+#pragma once
+
+#include "recording/actiontable.h"
+#include "recording/recordlist.h"
+#include "recording/timetexts.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace pavlune {
+
+enum class KeyState { Idle, Held, Released };
+
+// Told of every change the recorder makes, so that a window can show it.
+class RecorderListener
+{
+public:
+    virtual ~RecorderListener() = default;
+    virtual void keyStateChanged(int /*keyIndex*/, KeyState /*state*/) {}
+    virtual void rowsAppended(std::size_t /*first*/, std::size_t /*count*/) {}
+    virtual void recordReset() {}
+    // After every key event: empty the capture box and scroll the record to its end.
+    virtual void keyEventHandled() {}
+};
+
+// Turns key presses and releases into key states and record rows.
+class KeyRecorder
+{
+public:
+    static constexpr std::string_view kHeaderRow = "Key/Time\tTime\t\tTimeDiff\tON/OFF\tAction";
+    static constexpr int kFirstKeyCode = 65; // A
+    static constexpr int kLastKeyCode = 90;  // Z
+
+    KeyRecorder(TimeTexts &timeTexts, const ActionTable &actions);
+
+    void setListener(RecorderListener *listener) { m_listener = listener; }
+
+    void keyDown(int keyCode, int shiftState = 0);
+    void keyUp(int keyCode, int shiftState = 0);
+    void ensureHeader();
+    void reset();
+
+    bool includeOffAction() const { return m_includeOffAction; }
+    void setIncludeOffAction(bool include) { m_includeOffAction = include; }
+
+    const RecordList &rows() const { return m_rows; }
+    KeyState keyState(int keyIndex) const { return m_keyStates.at(keyIndex); }
+    const std::string &lastButton() const { return m_lastButton; }
+    const std::string &timeDiff() const { return m_timeDiff; }
+
+private:
+    static bool isLetter(int keyCode) { return keyCode >= kFirstKeyCode && keyCode <= kLastKeyCode; }
+    void setKeyState(int keyIndex, KeyState state);
+    void appendRow(int keyIndex, const StampReading &stamp, std::string_view timeDiff,
+                   std::string_view edge);
+    void finishEvent();
+
+    TimeTexts &m_timeTexts;
+    const ActionTable &m_actions;
+    RecorderListener *m_listener = nullptr;
+    RecordList m_rows;
+    std::array<KeyState, kKeyCount> m_keyStates{};
+    std::string m_lastButton;
+    std::string m_timeDiff;
+    bool m_includeOffAction = true;
+};
+
+} // namespace pavlune

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace pavlune {
+
+// The record rows, in the order appended. Rows are packed one after another into
+// large blocks, so a row costs its text and a few bytes, appending never moves
+// earlier rows, and the cost of an append does not depend on the record's length.
+class RecordList
+{
+public:
+    RecordList() = default;
+    RecordList(const RecordList &) = delete;
+    RecordList &operator=(const RecordList &) = delete;
+
+    std::size_t size() const { return m_rows.size(); }
+    bool empty() const { return m_rows.empty(); }
+    std::string_view row(std::size_t index) const;
+    std::string_view operator[](std::size_t index) const { return row(index); }
+
+    // Appends one row made of the parts joined together.
+    void append(std::initializer_list<std::string_view> parts);
+    void append(std::string_view row) { append({row}); }
+    void clear();
+
+    // Bytes held, for measuring.
+    std::size_t memoryUsed() const;
+
+private:
+    struct RowRef
+    {
+        std::uint32_t block;
+        std::uint32_t offset;
+        std::uint32_t length;
+    };
+    static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+
+    char *reserve(std::size_t length);
+
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    std::vector<std::size_t> m_blockSizes;
+    std::size_t m_used = 0; // bytes used in the last block
+    std::vector<RowRef> m_rows;
+};
+
+} // namespace pavlune

@@ -1,0 +1,263 @@
+#include "fakeclock.h"
+#include "recording/keyrecorder.h"
+
+#include <QtTest>
+
+using pavlune::KeyRecorder;
+using pavlune::KeyState;
+
+namespace {
+
+// Records what the recorder tells its listener.
+class ListenerLog : public pavlune::RecorderListener
+{
+public:
+    void keyStateChanged(int keyIndex, KeyState state) override
+    {
+        events << QStringLiteral("%1=%2").arg(QChar('A' + keyIndex)).arg(int(state));
+    }
+    void rowsAppended(std::size_t first, std::size_t count) override
+    {
+        events << QStringLiteral("rows %1+%2").arg(first).arg(count);
+    }
+    void recordReset() override { events << QStringLiteral("reset"); }
+    void keyEventHandled() override { events << QStringLiteral("handled"); }
+    QStringList events;
+};
+
+// A recorder with a clock set to 14:35:07 plus a number of hundredths.
+struct Fixture
+{
+    FakeClock clock;
+    pavlune::TimeTexts texts{clock};
+    pavlune::ActionTable actions;
+    KeyRecorder recorder{texts, actions};
+
+    Fixture()
+    {
+        actions.setText(0, "Start");
+        actions.setText(1, "Bell");
+        recorder.ensureHeader();
+    }
+
+    // Runs a script of events such as "A+45 B+50 A-80 reset #49+90": a key (a
+    // letter, or # and a key code) with + for down or - for up, at 14:35:07 plus
+    // the given hundredths.
+    void run(const QString &script)
+    {
+        for (const QString &token : script.split(' ', Qt::SkipEmptyParts)) {
+            if (token == "reset") {
+                recorder.reset();
+                continue;
+            }
+            const qsizetype sign = token.indexOf(QRegularExpression("[+-]"));
+            const QString key = token.left(sign);
+            const int code = key.startsWith('#') ? key.mid(1).toInt() : key.at(0).unicode();
+            clock.setTime(14, 35, 7, 0);
+            clock.reading.msecsSinceMidnight += token.mid(sign + 1).toLongLong() * 10;
+            if (token.at(sign) == '+')
+                recorder.keyDown(code);
+            else
+                recorder.keyUp(code);
+        }
+    }
+
+    QStringList rows() const
+    {
+        QStringList list;
+        for (std::size_t i = 0; i < recorder.rows().size(); ++i)
+            list << QString::fromStdString(std::string(recorder.rows()[i])).replace('\t', '|');
+        return list;
+    }
+};
+
+const QString kHeader = QStringLiteral("Key/Time|Time||TimeDiff|ON/OFF|Action");
+
+} // namespace
+
+class TestKeyRecorder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sequences_data();
+    void sequences();
+    void keyStates_data();
+    void keyStates();
+    void offActionUncheckedStillEndsTheEdge();
+    void actionTextOfTheMoment();
+    void resetKeepsEdgeAndPressTime();
+    void ensureHeaderOnlyOnce();
+    void listenerHearsEveryChange();
+    void releaseBeforeAnyPress();
+    void acrossMidnight();
+    void growsPast32767Rows();
+};
+
+void TestKeyRecorder::sequences_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QStringList>("rows");
+
+    QTest::newRow("tap") << "A+45 A-80"
+                         << QStringList{kHeader, "A/14:35:07.45|14:35:07.45|0|ON|Start",
+                                        "A/14:35:07.80|14:35:07.80|35|OFF|Start"};
+    QTest::newRow("hold A, press B, release A, release B")
+        << "A+45 B+50 A-80 B-90"
+        << QStringList{kHeader, "A/14:35:07.45|14:35:07.45|0|ON|Start",
+                       "A/14:35:07.80|14:35:07.80|35|OFF|Start"};
+    QTest::newRow("hold A, press B, release B, release A")
+        << "A+45 B+50 B-80 A-90"
+        << QStringList{kHeader, "A/14:35:07.45|14:35:07.45|0|ON|Start",
+                       "B/14:35:07.80|14:35:07.80|35|OFF|Bell"};
+    QTest::newRow("auto-repeat presses record nothing")
+        << "A+10 A+40 A+43 A+46 A-50"
+        << QStringList{kHeader, "A/14:35:07.10|14:35:07.10|0|ON|Start",
+                       "A/14:35:07.50|14:35:07.50|40|OFF|Start"};
+    QTest::newRow("digit and space record nothing") << "#49+10 #49-20 #32+30 #32-40"
+                                                    << QStringList{kHeader};
+    QTest::newRow("press and release in one hundredth")
+        << "C+45 C-45"
+        << QStringList{kHeader, "C/14:35:07.45|14:35:07.45|0|ON|",
+                       "C/14:35:07.45|14:35:07.45|0|OFF|"};
+    QTest::newRow("two taps") << "A+10 A-20 Z+30 Z-70"
+                              << QStringList{kHeader, "A/14:35:07.10|14:35:07.10|0|ON|Start",
+                                             "A/14:35:07.20|14:35:07.20|10|OFF|Start",
+                                             "Z/14:35:07.30|14:35:07.30|0|ON|",
+                                             "Z/14:35:07.70|14:35:07.70|40|OFF|"};
+    QTest::newRow("reset with a key held")
+        << "A+10 reset A-60"
+        << QStringList{kHeader, "A/14:35:07.60|14:35:07.60|50|OFF|Start"};
+    QTest::newRow("key codes just outside the letters") << "#64+10 #91+20 #64-30 #91-40"
+                                                        << QStringList{kHeader};
+}
+
+void TestKeyRecorder::sequences()
+{
+    QFETCH(QString, script);
+    QFETCH(QStringList, rows);
+    Fixture f;
+    f.run(script);
+    QCOMPARE(f.rows(), rows);
+}
+
+void TestKeyRecorder::keyStates_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("states"); // A, B and C: i idle, h held, r released
+
+    QTest::newRow("start") << "" << "iii";
+    QTest::newRow("held") << "A+1" << "hii";
+    QTest::newRow("second key red although not recorded") << "A+1 B+2" << "hhi";
+    QTest::newRow("both released") << "A+1 B+2 A-3 B-4" << "rri";
+    QTest::newRow("held again") << "A+1 A-2 A+3" << "hii";
+    QTest::newRow("release from idle") << "C-1" << "iir";
+    QTest::newRow("reset") << "A+1 B+2 B-3 reset" << "iii";
+}
+
+void TestKeyRecorder::keyStates()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, states);
+    Fixture f;
+    f.run(script);
+    QString seen;
+    for (int key = 0; key < 3; ++key)
+        seen += "ihr"[int(f.recorder.keyState(key))];
+    QCOMPARE(seen, states);
+}
+
+void TestKeyRecorder::offActionUncheckedStillEndsTheEdge()
+{
+    Fixture f;
+    f.recorder.setIncludeOffAction(false);
+    f.run("A+10 A-30");
+    QCOMPARE(f.recorder.lastButton(), std::string("OFF"));
+    QCOMPARE(f.recorder.timeDiff(), std::string("20"));
+    f.run("B+40 B-45");
+    QCOMPARE(f.rows(), (QStringList{kHeader, "A/14:35:07.10|14:35:07.10|0|ON|Start",
+                                    "B/14:35:07.40|14:35:07.40|0|ON|Bell"}));
+    QCOMPARE(f.recorder.timeDiff(), std::string("5"));
+}
+
+void TestKeyRecorder::actionTextOfTheMoment()
+{
+    Fixture f;
+    f.run("A+10");
+    f.actions.setText(0, "Stop");
+    f.run("A-20");
+    QCOMPARE(f.rows().mid(1), (QStringList{"A/14:35:07.10|14:35:07.10|0|ON|Start",
+                                           "A/14:35:07.20|14:35:07.20|10|OFF|Stop"}));
+}
+
+void TestKeyRecorder::resetKeepsEdgeAndPressTime()
+{
+    Fixture f;
+    f.run("A+10");
+    QCOMPARE(f.recorder.timeDiff(), std::string("5250710"));
+    f.recorder.reset();
+    QCOMPARE(f.recorder.lastButton(), std::string("ON"));
+    QCOMPARE(f.recorder.timeDiff(), std::string("5250710"));
+    QCOMPARE(f.actions.text(0), std::string("Start"));
+    QCOMPARE(f.rows(), QStringList{kHeader});
+}
+
+void TestKeyRecorder::ensureHeaderOnlyOnce()
+{
+    Fixture f; // the fixture already ensured the header once
+    f.recorder.ensureHeader();
+    f.run("A+10");
+    f.recorder.ensureHeader();
+    QCOMPARE(f.rows().size(), 2);
+    QCOMPARE(f.rows().first(), kHeader);
+}
+
+void TestKeyRecorder::listenerHearsEveryChange()
+{
+    Fixture f;
+    ListenerLog log;
+    f.recorder.setListener(&log);
+    f.run("A+10 B+20 #49+30 A-40");
+    QCOMPARE(log.events, (QStringList{"A=1", "rows 1+1", "handled", "B=1", "handled", "handled",
+                                      "A=2", "rows 2+1", "handled"}));
+    log.events.clear();
+    f.recorder.reset();
+    QCOMPARE(log.events.size(), 27);
+    QCOMPARE(log.events.last(), "reset");
+    QCOMPARE(log.events.first(), "A=0");
+}
+
+void TestKeyRecorder::releaseBeforeAnyPress()
+{
+    // No press time to subtract from: the OFF row leaves its TimeDiff column empty.
+    Fixture f;
+    f.run("A-10");
+    QCOMPARE(f.rows(), (QStringList{kHeader, "A/14:35:07.10|14:35:07.10||OFF|Start"}));
+    f.run("B+20 B-30");
+    QCOMPARE(f.rows().last(), "B/14:35:07.30|14:35:07.30|10|OFF|Bell");
+}
+
+void TestKeyRecorder::acrossMidnight()
+{
+    Fixture f;
+    f.clock.setTime(23, 59, 59, 900);
+    f.recorder.keyDown('M');
+    f.clock.setTime(0, 0, 0, 100);
+    f.recorder.keyUp('M');
+    QCOMPARE(f.rows().last(), "M/00:00:00.10|00:00:00.10|20|OFF|");
+}
+
+void TestKeyRecorder::growsPast32767Rows()
+{
+    Fixture f;
+    for (int i = 0; i < 20000; ++i) {
+        f.recorder.keyDown('A');
+        f.recorder.keyUp('A');
+    }
+    QCOMPARE(f.recorder.rows().size(), std::size_t{40001});
+    QCOMPARE(f.recorder.rows()[40000], std::string_view("A/14:35:07.45\t14:35:07.45\t0\tOFF\tStart"));
+    QCOMPARE(f.recorder.rows()[0], KeyRecorder::kHeaderRow);
+}
+
+QTEST_APPLESS_MAIN(TestKeyRecorder)
+#include "tst_keyrecorder.moc"

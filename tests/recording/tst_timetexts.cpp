@@ -1,0 +1,195 @@
+#include "fakeclock.h"
+#include "recording/timetexts.h"
+
+#include <QtTest>
+
+using pavlune::TimeForm;
+using pavlune::TimeTexts;
+
+namespace {
+
+TimeForm twelveHourForm()
+{
+    TimeForm form;
+    form.twelveHour = true;
+    form.padHour = false;
+    return form;
+}
+
+TimeForm commaForm()
+{
+    TimeForm form;
+    form.decimalSeparator = ",";
+    return form;
+}
+
+QString q(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(TimeForm)
+
+class TestTimeTexts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void stampReading_data();
+    void stampReading();
+    void stampComesFromOneReading();
+    void timerHundredths_data();
+    void timerHundredths();
+    void holdDuration_data();
+    void holdDuration();
+    void recordFileId_data();
+    void recordFileId();
+    void saveTimeText_data();
+    void saveTimeText();
+};
+
+void TestTimeTexts::stampReading_data()
+{
+    QTest::addColumn<TimeForm>("form");
+    QTest::addColumn<qint64>("msecs");
+    QTest::addColumn<QString>("timerText");
+    QTest::addColumn<QString>("keyStamp");
+
+    const qint64 afternoon = (14 * 3600 + 35 * 60 + 7) * 1000LL;
+    QTest::newRow("24-hour") << TimeForm{} << afternoon + 450 << "52507.45" << "14:35:07.45";
+    QTest::newRow("5.2 s after midnight") << TimeForm{} << 5200LL << "5.20" << "00:00:05.20";
+    QTest::newRow("0.05 s") << TimeForm{} << 50LL << "0.05" << "00:00:00.05";
+    QTest::newRow("midnight") << TimeForm{} << 0LL << "0.00" << "00:00:00.00";
+    QTest::newRow("last hundredth of the day")
+        << TimeForm{} << 86399999LL << "86399.99" << "23:59:59.99";
+    QTest::newRow("hundredths truncated, never rounded up")
+        << TimeForm{} << afternoon + 999 << "52507.99" << "14:35:07.99";
+    QTest::newRow("comma separator") << commaForm() << afternoon + 450 << "52507,45"
+                                     << "14:35:07.45";
+    QTest::newRow("12-hour afternoon") << twelveHourForm() << afternoon + 450 << "52507.45"
+                                       << "2:35:07 PM.45";
+    QTest::newRow("12-hour just after midnight")
+        << twelveHourForm() << 3000LL << "3.00" << "12:00:03 AM.00";
+    QTest::newRow("12-hour noon") << twelveHourForm() << 12 * 3600 * 1000LL << "43200.00"
+                                  << "12:00:00 PM.00";
+    TimeForm unpadded;
+    unpadded.padHour = false;
+    QTest::newRow("24-hour without leading zero")
+        << unpadded << (9 * 3600 + 5 * 60 + 3) * 1000LL + 10 << "32703.01" << "9:05:03.01";
+}
+
+void TestTimeTexts::stampReading()
+{
+    QFETCH(TimeForm, form);
+    QFETCH(qint64, msecs);
+    QFETCH(QString, timerText);
+    QFETCH(QString, keyStamp);
+
+    FakeClock clock;
+    clock.reading.msecsSinceMidnight = msecs;
+    TimeTexts texts(clock, form);
+    const pavlune::StampReading stamp = texts.stampReading();
+    QCOMPARE(q(stamp.timerText), timerText);
+    QCOMPARE(q(stamp.keyStamp), keyStamp);
+}
+
+void TestTimeTexts::stampComesFromOneReading()
+{
+    // Two readings across a second boundary could join the new second with the
+    // old hundredths; a stamp reads the clock once.
+    FakeClock clock;
+    TimeTexts texts(clock);
+    texts.stampReading();
+    QCOMPARE(clock.readings, 1);
+    texts.recordFileId();
+    QCOMPARE(clock.readings, 2);
+}
+
+void TestTimeTexts::timerHundredths_data()
+{
+    QTest::addColumn<QString>("timerText");
+    QTest::addColumn<QString>("hundredths");
+    QTest::newRow("afternoon") << "52507.45" << "5250745";
+    QTest::newRow("5.20") << "5.20" << "520";
+    QTest::newRow("0.05") << "0.05" << "005";
+    QTest::newRow("comma") << "52507,45" << "5250745";
+    QTest::newRow("two-byte separator") << QString::fromUtf8("5\u066B20") << "520";
+}
+
+void TestTimeTexts::timerHundredths()
+{
+    QFETCH(QString, timerText);
+    QFETCH(QString, hundredths);
+    QCOMPARE(q(TimeTexts::timerHundredths(timerText.toStdString())), hundredths);
+}
+
+void TestTimeTexts::holdDuration_data()
+{
+    QTest::addColumn<QString>("release");
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<QString>("duration");
+    QTest::newRow("35 hundredths") << "5250780" << "5250745" << "35";
+    QTest::newRow("same hundredth") << "5250745" << "5250745" << "0";
+    QTest::newRow("across midnight") << "10" << "8639990" << "20";
+    QTest::newRow("leading zeros") << "005" << "000" << "5";
+    QTest::newRow("no press recorded") << "5250780" << "" << "";
+}
+
+void TestTimeTexts::holdDuration()
+{
+    QFETCH(QString, release);
+    QFETCH(QString, press);
+    QFETCH(QString, duration);
+    QCOMPARE(q(TimeTexts::holdDuration(release.toStdString(), press.toStdString())), duration);
+}
+
+void TestTimeTexts::recordFileId_data()
+{
+    QTest::addColumn<TimeForm>("form");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<qint64>("msecs");
+    QTest::addColumn<QString>("id");
+    const qint64 afternoon = (14 * 3600 + 35 * 60 + 7) * 1000LL;
+    QTest::newRow("24-hour") << TimeForm{} << 2013 << afternoon << "130116143507";
+    QTest::newRow("12-hour locale still 24-hour id")
+        << twelveHourForm() << 2013 << afternoon + 990 << "130116143507";
+    QTest::newRow("morning, year 2000") << TimeForm{} << 2000 << 3723000LL << "000116010203";
+}
+
+void TestTimeTexts::recordFileId()
+{
+    QFETCH(TimeForm, form);
+    QFETCH(int, year);
+    QFETCH(qint64, msecs);
+    QFETCH(QString, id);
+    FakeClock clock;
+    clock.reading.year = year;
+    clock.reading.msecsSinceMidnight = msecs;
+    TimeTexts texts(clock, form);
+    QCOMPARE(q(texts.recordFileId()), id);
+}
+
+void TestTimeTexts::saveTimeText_data()
+{
+    QTest::addColumn<qint64>("msecs");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("afternoon") << (14 * 3600 + 35 * 60 + 7) * 1000LL << "02:35 PM";
+    QTest::newRow("just after midnight") << 5 * 60 * 1000LL << "12:05 AM";
+    QTest::newRow("noon") << 12 * 3600 * 1000LL << "12:00 PM";
+    QTest::newRow("morning") << (9 * 3600 + 59 * 60) * 1000LL << "09:59 AM";
+}
+
+void TestTimeTexts::saveTimeText()
+{
+    QFETCH(qint64, msecs);
+    QFETCH(QString, text);
+    FakeClock clock;
+    clock.reading.msecsSinceMidnight = msecs;
+    TimeTexts texts(clock);
+    QCOMPARE(q(texts.saveTimeText()), text);
+}
+
+QTEST_APPLESS_MAIN(TestTimeTexts)
+#include "tst_timetexts.moc"
