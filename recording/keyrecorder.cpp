@@ -30,12 +30,12 @@ void KeyRecorder::finishEvent()
         m_listener->keyEventHandled();
 }
 
-void KeyRecorder::keyDown(int keyCode, int /*shiftState*/)
+void KeyRecorder::keyDown(int keyCode, const LocalReading *arrival, int /*shiftState*/)
 {
     if (isLetter(keyCode)) {
         const int keyIndex = keyCode - kFirstKeyCode;
         setKeyState(keyIndex, KeyState::Held);
-        const StampReading stamp = m_timeTexts.stampReading();
+        const StampReading stamp = readStamp(arrival);
         // Only the first press of an ON edge is recorded: a second key pressed
         // while one is held, or an auto-repeat press, records nothing.
         if (m_lastButton != "ON") {
@@ -47,12 +47,12 @@ void KeyRecorder::keyDown(int keyCode, int /*shiftState*/)
     finishEvent();
 }
 
-void KeyRecorder::keyUp(int keyCode, int /*shiftState*/)
+void KeyRecorder::keyUp(int keyCode, const LocalReading *arrival, int /*shiftState*/)
 {
     if (isLetter(keyCode)) {
         const int keyIndex = keyCode - kFirstKeyCode;
         setKeyState(keyIndex, KeyState::Released);
-        const StampReading stamp = m_timeTexts.stampReading();
+        const StampReading stamp = readStamp(arrival);
         m_timeDiff =
             TimeTexts::holdDuration(TimeTexts::timerHundredths(stamp.timerText), m_timeDiff);
         if (m_lastButton != "OFF") {

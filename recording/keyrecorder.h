@@ -36,8 +36,17 @@ public:
 
     void setListener(RecorderListener *listener) { m_listener = listener; }
 
-    void keyDown(int keyCode, int shiftState = 0);
-    void keyUp(int keyCode, int shiftState = 0);
+    void keyDown(int keyCode, int shiftState = 0) { keyDown(keyCode, nullptr, shiftState); }
+    void keyUp(int keyCode, int shiftState = 0) { keyUp(keyCode, nullptr, shiftState); }
+    // The same for an event handled after it arrived, stamped with its arrival.
+    void keyDownAt(int keyCode, const LocalReading &arrival, int shiftState = 0)
+    {
+        keyDown(keyCode, &arrival, shiftState);
+    }
+    void keyUpAt(int keyCode, const LocalReading &arrival, int shiftState = 0)
+    {
+        keyUp(keyCode, &arrival, shiftState);
+    }
     void ensureHeader();
     void reset();
 
@@ -51,6 +60,12 @@ public:
 
 private:
     static bool isLetter(int keyCode) { return keyCode >= kFirstKeyCode && keyCode <= kLastKeyCode; }
+    void keyDown(int keyCode, const LocalReading *arrival, int shiftState);
+    void keyUp(int keyCode, const LocalReading *arrival, int shiftState);
+    StampReading readStamp(const LocalReading *arrival)
+    {
+        return arrival ? m_timeTexts.stampReading(*arrival) : m_timeTexts.stampReading();
+    }
     void setKeyState(int keyIndex, KeyState state);
     void appendRow(int keyIndex, const StampReading &stamp, std::string_view timeDiff,
                    std::string_view edge);

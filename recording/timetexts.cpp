@@ -70,7 +70,12 @@ std::string TimeTexts::timeOfDayText(std::int64_t msecsSinceMidnight) const
 
 StampReading TimeTexts::stampReading()
 {
-    const std::int64_t msecs = m_clock.now().msecsSinceMidnight;
+    return stampReading(m_clock.now());
+}
+
+StampReading TimeTexts::stampReading(const LocalReading &clockReading) const
+{
+    const std::int64_t msecs = clockReading.msecsSinceMidnight;
     StampReading reading;
     reading.timerText = timerText(msecs);
     reading.keyStamp = timeOfDayText(msecs);

@@ -36,7 +36,11 @@ public:
     const TimeForm &timeForm() const { return m_form; }
     void setTimeForm(TimeForm form) { m_form = std::move(form); }
 
+    Clock &clock() { return m_clock; }
+
     StampReading stampReading();
+    // The stamp of a reading taken earlier, for an event handled after it arrived.
+    StampReading stampReading(const LocalReading &reading) const;
     std::string recordFileId();   // "130116143507": yymmddHHMMSS, always 24-hour
     std::string saveTimeText();   // "02:35 PM"
 

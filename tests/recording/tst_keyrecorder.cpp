@@ -92,6 +92,7 @@ private slots:
     void releaseBeforeAnyPress();
     void acrossMidnight();
     void growsPast32767Rows();
+    void releaseStampedWithItsArrival();
 };
 
 void TestKeyRecorder::sequences_data()
@@ -257,6 +258,18 @@ void TestKeyRecorder::growsPast32767Rows()
     QCOMPARE(f.recorder.rows().size(), std::size_t{40001});
     QCOMPARE(f.recorder.rows()[40000], std::string_view("A/14:35:07.45\t14:35:07.45\t0\tOFF\tStart"));
     QCOMPARE(f.recorder.rows()[0], KeyRecorder::kHeaderRow);
+}
+
+void TestKeyRecorder::releaseStampedWithItsArrival()
+{
+    // A release decided on later keeps the moment it arrived.
+    Fixture f;
+    f.run("A+10");
+    pavlune::LocalReading arrival = f.clock.reading;
+    arrival.msecsSinceMidnight += 300;
+    f.clock.reading.msecsSinceMidnight += 5000;
+    f.recorder.keyUpAt('A', arrival);
+    QCOMPARE(f.rows().last(), "A/14:35:07.40|14:35:07.40|30|OFF|Start");
 }
 
 QTEST_APPLESS_MAIN(TestKeyRecorder)

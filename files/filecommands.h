@@ -1,0 +1,62 @@
+#pragma once
+
+#include "files/dialogs.h"
+
+#include <QString>
+
+#include <string>
+
+namespace pavlune {
+
+class RecordList;
+class TimeTexts;
+
+inline constexpr char kActionFilter[] = "Action Files (*.act)|*.act";
+inline constexpr char kRecordFilter[] = "Text Files (*.txt)|*.txt";
+
+// What the file commands need of the main window.
+class CommandTarget
+{
+public:
+    virtual ~CommandTarget() = default;
+    virtual QString actionText(int keyIndex) const = 0;
+    virtual void setActionText(int keyIndex, const QString &text) = 0;
+    virtual void setCaption(const QString &caption) = 0;
+    virtual bool autoSaveRecordFileId() const = 0;
+    virtual void saveSettings() = 0;
+    virtual void focusCapture() = 0;
+};
+
+// "Load Actions", "Save Actions", "Clear Actions" and "Save Record", with the two
+// file dialog states they keep between uses.
+class FileCommands
+{
+public:
+    FileCommands(CommandTarget &target, Dialogs &dialogs, TimeTexts &timeTexts,
+                 const RecordList &record);
+
+    FileDialogState &actionDialog() { return m_actionDialog; } // CommonDialog1
+    FileDialogState &recordDialog() { return m_recordDialog; } // CommonDialog2
+
+    void loadActions();
+    void saveActions();
+    void clearActions();
+    // True when the record was written to a file.
+    bool saveRecord();
+
+    // "Pavlune " + first 10 + " .... " + last 20 characters of the file name.
+    static QString captionFor(const QString &fileName);
+    // The action file name less its last four characters (or "Pavlune"), a blank
+    // and the record file identifier.
+    static QString proposedRecordName(const QString &actionFileName, const std::string &fileId);
+
+private:
+    CommandTarget &m_target;
+    Dialogs &m_dialogs;
+    TimeTexts &m_timeTexts;
+    const RecordList &m_record;
+    FileDialogState m_actionDialog;
+    FileDialogState m_recordDialog;
+};
+
+} // namespace pavlune

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+namespace pavlune {
+
+inline constexpr char kHelpFileName[] = "PavluneHelp.txt";
+
+} // namespace pavlune

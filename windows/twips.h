@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QRect>
+
+class QWidget;
+
+namespace pavlune {
+
+// Window sizes are laid out in twips, 1440 to the inch: 15 to a pixel at 96 dpi,
+// scaled with the screen's logical dpi.
+int twips(int value, const QWidget *widget);
+QRect twipsRect(int left, int top, int width, int height, const QWidget *widget);
+
+} // namespace pavlune
