@@ -20,7 +20,12 @@ struct FileDialogState
 class Dialogs
 {
 public:
-    enum class CloseAnswer { Save, Discard, Cancel };
+    enum class CloseAnswer
+    {
+        Save,
+        Discard,
+        Cancel
+    };
 
     virtual ~Dialogs() = default;
 

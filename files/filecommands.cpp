@@ -1,0 +1,118 @@
+#include "files/filecommands.h"
+
+#include "files/textfile.h"
+#include "recording/actiontable.h"
+#include "recording/recordlist.h"
+#include "recording/timetexts.h"
+
+namespace pavlune {
+
+FileCommands::FileCommands(CommandTarget &target, Dialogs &dialogs, TimeTexts &timeTexts,
+                           const RecordList &record)
+    : m_target(target), m_dialogs(dialogs), m_timeTexts(timeTexts), m_record(record)
+{
+}
+
+QString FileCommands::captionFor(const QString &fileName)
+{
+    return QStringLiteral("Pavlune ") + fileName.left(10) + QStringLiteral(" .... ") +
+           fileName.right(20);
+}
+
+QString FileCommands::proposedRecordName(const QString &actionFileName, const std::string &fileId)
+{
+    QString stem = actionFileName;
+    stem.chop(4); // the extension ".act", when the name has one
+    if (stem.isEmpty())
+        stem = QString::fromLatin1(kProgramName);
+    return stem + QLatin1Char(' ') + QString::fromStdString(fileId);
+}
+
+void FileCommands::loadActions()
+{
+    m_actionDialog.filter = QString::fromLatin1(kActionFilter);
+    if (m_dialogs.chooseOpen(m_actionDialog)) {
+        const QString &path = m_actionDialog.fileName;
+        const TextFileContent content = readTextFile(path, kLoadSizeLimit);
+        if (content.status == TextFileContent::Status::TooLarge) {
+            m_dialogs.message(QString::fromLatin1(kTooLargeMessage));
+            return;
+        }
+        // A file that cannot be read, or holds no line, changes nothing.
+        if (!content.read()) {
+            m_dialogs.message(content.error);
+            return;
+        }
+        if (content.lines.isEmpty()) {
+            m_dialogs.message(
+                QStringLiteral("The action file \"%1\" is empty: no action changed.").arg(path));
+            return;
+        }
+        m_target.setCaption(captionFor(path));
+        const qsizetype count = std::min<qsizetype>(content.lines.size(), kKeyCount);
+        for (qsizetype keyIndex = 0; keyIndex < count; ++keyIndex)
+            m_target.setActionText(int(keyIndex), content.lines[keyIndex]);
+        // A full set ends the command at its 26th line, before the settings are saved.
+        if (count == kKeyCount) {
+            m_target.focusCapture();
+            return;
+        }
+    }
+    m_target.saveSettings();
+    m_target.focusCapture();
+}
+
+void FileCommands::saveActions()
+{
+    m_actionDialog.filter = QString::fromLatin1(kActionFilter);
+    if (m_dialogs.chooseSave(m_actionDialog)) {
+        QByteArray bytes;
+        for (int keyIndex = 0; keyIndex < kKeyCount; ++keyIndex)
+            appendLine(bytes, QStringView(m_target.actionText(keyIndex)));
+        const QString error = writeFileSafely(m_actionDialog.fileName, bytes);
+        if (!error.isEmpty())
+            m_dialogs.message(error);
+    }
+    m_target.saveSettings();
+    m_target.focusCapture();
+}
+
+void FileCommands::clearActions()
+{
+    for (int keyIndex = 0; keyIndex < kKeyCount; ++keyIndex)
+        m_target.setActionText(keyIndex, QString());
+    m_target.setCaption(QString::fromLatin1(kProgramName));
+    m_actionDialog.fileName.clear();
+}
+
+bool FileCommands::saveRecord()
+{
+    m_recordDialog.filter = QString::fromLatin1(kRecordFilter);
+    if (m_target.autoSaveRecordFileId())
+        m_recordDialog.fileName =
+            proposedRecordName(m_actionDialog.fileName, m_timeTexts.recordFileId());
+    bool written = false;
+    if (m_dialogs.chooseSave(m_recordDialog)) {
+        std::size_t bytesNeeded = 0;
+        for (std::size_t i = 0; i < m_record.size(); ++i)
+            bytesNeeded += m_record[i].size() + 2;
+        QByteArray bytes;
+        bytes.reserve(qsizetype(bytesNeeded));
+        for (std::size_t i = 0; i < m_record.size(); ++i) {
+            const std::string_view row = m_record[i];
+            if (row.empty())
+                break;
+            appendLine(bytes, row);
+        }
+        const QString error = writeFileSafely(m_recordDialog.fileName, bytes);
+        if (error.isEmpty())
+            written = true;
+        else
+            m_dialogs.message(error);
+    }
+    m_target.saveSettings();
+    m_target.focusCapture();
+    return written;
+}
+
+} // namespace pavlune

@@ -20,7 +20,12 @@ QStringList splitLines(QStringView text);
 
 struct TextFileContent
 {
-    enum class Status { Read, TooLarge, Failed };
+    enum class Status
+    {
+        Read,
+        TooLarge,
+        Failed
+    };
     Status status = Status::Failed;
     QStringList lines;
     QString error; // why it failed, for the user

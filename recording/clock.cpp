@@ -10,8 +10,7 @@ LocalReading SystemClock::now()
     using namespace std::chrono;
     const auto instant = system_clock::now();
     const std::time_t seconds = system_clock::to_time_t(instant);
-    const auto millis =
-        duration_cast<milliseconds>(instant.time_since_epoch()).count() % 1000;
+    const auto millis = duration_cast<milliseconds>(instant.time_since_epoch()).count() % 1000;
     std::tm local{};
     localtime_r(&seconds, &local);
     LocalReading reading;

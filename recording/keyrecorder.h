@@ -10,7 +10,12 @@
 
 namespace pavlune {
 
-enum class KeyState { Idle, Held, Released };
+enum class KeyState
+{
+    Idle,
+    Held,
+    Released
+};
 
 // Told of every change the recorder makes, so that a window can show it.
 class RecorderListener
@@ -59,7 +64,10 @@ public:
     const std::string &timeDiff() const { return m_timeDiff; }
 
 private:
-    static bool isLetter(int keyCode) { return keyCode >= kFirstKeyCode && keyCode <= kLastKeyCode; }
+    static bool isLetter(int keyCode)
+    {
+        return keyCode >= kFirstKeyCode && keyCode <= kLastKeyCode;
+    }
     void keyDown(int keyCode, const LocalReading *arrival, int shiftState);
     void keyUp(int keyCode, const LocalReading *arrival, int shiftState);
     StampReading readStamp(const LocalReading *arrival)

@@ -41,15 +41,14 @@ public:
     StampReading stampReading();
     // The stamp of a reading taken earlier, for an event handled after it arrived.
     StampReading stampReading(const LocalReading &reading) const;
-    std::string recordFileId();   // "130116143507": yymmddHHMMSS, always 24-hour
-    std::string saveTimeText();   // "02:35 PM"
+    std::string recordFileId(); // "130116143507": yymmddHHMMSS, always 24-hour
+    std::string saveTimeText(); // "02:35 PM"
 
     // "52507.45" -> "5250745": the separator taken out by position.
     static std::string timerHundredths(std::string_view timerText);
     // Release hundredths minus the press text, wrapped over midnight. Empty when
     // the press text holds no number (a release with no recorded press).
-    static std::string holdDuration(std::string_view releaseHundredths,
-                                    std::string_view pressText);
+    static std::string holdDuration(std::string_view releaseHundredths, std::string_view pressText);
 
     // Formatting of a given reading, exposed for the stamp and for tests.
     std::string timerText(std::int64_t msecsSinceMidnight) const;

@@ -115,8 +115,8 @@ void TestKeyRecorder::sequences_data()
         << "A+10 A+40 A+43 A+46 A-50"
         << QStringList{kHeader, "A/14:35:07.10|14:35:07.10|0|ON|Start",
                        "A/14:35:07.50|14:35:07.50|40|OFF|Start"};
-    QTest::newRow("digit and space record nothing") << "#49+10 #49-20 #32+30 #32-40"
-                                                    << QStringList{kHeader};
+    QTest::newRow("digit and space record nothing")
+        << "#49+10 #49-20 #32+30 #32-40" << QStringList{kHeader};
     QTest::newRow("press and release in one hundredth")
         << "C+45 C-45"
         << QStringList{kHeader, "C/14:35:07.45|14:35:07.45|0|ON|",
@@ -127,10 +127,9 @@ void TestKeyRecorder::sequences_data()
                                              "Z/14:35:07.30|14:35:07.30|0|ON|",
                                              "Z/14:35:07.70|14:35:07.70|40|OFF|"};
     QTest::newRow("reset with a key held")
-        << "A+10 reset A-60"
-        << QStringList{kHeader, "A/14:35:07.60|14:35:07.60|50|OFF|Start"};
-    QTest::newRow("key codes just outside the letters") << "#64+10 #91+20 #64-30 #91-40"
-                                                        << QStringList{kHeader};
+        << "A+10 reset A-60" << QStringList{kHeader, "A/14:35:07.60|14:35:07.60|50|OFF|Start"};
+    QTest::newRow("key codes just outside the letters")
+        << "#64+10 #91+20 #64-30 #91-40" << QStringList{kHeader};
 }
 
 void TestKeyRecorder::sequences()
@@ -147,13 +146,20 @@ void TestKeyRecorder::keyStates_data()
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("states"); // A, B and C: i idle, h held, r released
 
-    QTest::newRow("start") << "" << "iii";
-    QTest::newRow("held") << "A+1" << "hii";
-    QTest::newRow("second key red although not recorded") << "A+1 B+2" << "hhi";
-    QTest::newRow("both released") << "A+1 B+2 A-3 B-4" << "rri";
-    QTest::newRow("held again") << "A+1 A-2 A+3" << "hii";
-    QTest::newRow("release from idle") << "C-1" << "iir";
-    QTest::newRow("reset") << "A+1 B+2 B-3 reset" << "iii";
+    QTest::newRow("start") << ""
+                           << "iii";
+    QTest::newRow("held") << "A+1"
+                          << "hii";
+    QTest::newRow("second key red although not recorded") << "A+1 B+2"
+                                                          << "hhi";
+    QTest::newRow("both released") << "A+1 B+2 A-3 B-4"
+                                   << "rri";
+    QTest::newRow("held again") << "A+1 A-2 A+3"
+                                << "hii";
+    QTest::newRow("release from idle") << "C-1"
+                                       << "iir";
+    QTest::newRow("reset") << "A+1 B+2 B-3 reset"
+                           << "iii";
 }
 
 void TestKeyRecorder::keyStates()
@@ -256,7 +262,8 @@ void TestKeyRecorder::growsPast32767Rows()
         f.recorder.keyUp('A');
     }
     QCOMPARE(f.recorder.rows().size(), std::size_t{40001});
-    QCOMPARE(f.recorder.rows()[40000], std::string_view("A/14:35:07.45\t14:35:07.45\t0\tOFF\tStart"));
+    QCOMPARE(f.recorder.rows()[40000],
+             std::string_view("A/14:35:07.45\t14:35:07.45\t0\tOFF\tStart"));
     QCOMPARE(f.recorder.rows()[0], KeyRecorder::kHeaderRow);
 }
 

@@ -22,7 +22,8 @@ void TestRecordList::rowsKeepTheirTextAcrossBlocks()
         list.append({"row ", std::to_string(i), "\t", i % 7 == 0 ? "" : "action"});
     QCOMPARE(list.size(), std::size_t(count));
     for (int i : {0, 1, 7, 4242, 99999}) {
-        const std::string expected = "row " + std::to_string(i) + "\t" + (i % 7 == 0 ? "" : "action");
+        const std::string expected =
+            "row " + std::to_string(i) + "\t" + (i % 7 == 0 ? "" : "action");
         QCOMPARE(list[i], std::string_view(expected));
     }
 }

@@ -58,26 +58,32 @@ void TestTimeTexts::stampReading_data()
     QTest::addColumn<QString>("keyStamp");
 
     const qint64 afternoon = (14 * 3600 + 35 * 60 + 7) * 1000LL;
-    QTest::newRow("24-hour") << TimeForm{} << afternoon + 450 << "52507.45" << "14:35:07.45";
-    QTest::newRow("5.2 s after midnight") << TimeForm{} << 5200LL << "5.20" << "00:00:05.20";
-    QTest::newRow("0.05 s") << TimeForm{} << 50LL << "0.05" << "00:00:00.05";
-    QTest::newRow("midnight") << TimeForm{} << 0LL << "0.00" << "00:00:00.00";
-    QTest::newRow("last hundredth of the day")
-        << TimeForm{} << 86399999LL << "86399.99" << "23:59:59.99";
+    QTest::newRow("24-hour") << TimeForm{} << afternoon + 450 << "52507.45"
+                             << "14:35:07.45";
+    QTest::newRow("5.2 s after midnight") << TimeForm{} << 5200LL << "5.20"
+                                          << "00:00:05.20";
+    QTest::newRow("0.05 s") << TimeForm{} << 50LL << "0.05"
+                            << "00:00:00.05";
+    QTest::newRow("midnight") << TimeForm{} << 0LL << "0.00"
+                              << "00:00:00.00";
+    QTest::newRow("last hundredth of the day") << TimeForm{} << 86399999LL << "86399.99"
+                                               << "23:59:59.99";
     QTest::newRow("hundredths truncated, never rounded up")
-        << TimeForm{} << afternoon + 999 << "52507.99" << "14:35:07.99";
+        << TimeForm{} << afternoon + 999 << "52507.99"
+        << "14:35:07.99";
     QTest::newRow("comma separator") << commaForm() << afternoon + 450 << "52507,45"
                                      << "14:35:07.45";
     QTest::newRow("12-hour afternoon") << twelveHourForm() << afternoon + 450 << "52507.45"
                                        << "2:35:07 PM.45";
-    QTest::newRow("12-hour just after midnight")
-        << twelveHourForm() << 3000LL << "3.00" << "12:00:03 AM.00";
+    QTest::newRow("12-hour just after midnight") << twelveHourForm() << 3000LL << "3.00"
+                                                 << "12:00:03 AM.00";
     QTest::newRow("12-hour noon") << twelveHourForm() << 12 * 3600 * 1000LL << "43200.00"
                                   << "12:00:00 PM.00";
     TimeForm unpadded;
     unpadded.padHour = false;
     QTest::newRow("24-hour without leading zero")
-        << unpadded << (9 * 3600 + 5 * 60 + 3) * 1000LL + 10 << "32703.01" << "9:05:03.01";
+        << unpadded << (9 * 3600 + 5 * 60 + 3) * 1000LL + 10 << "32703.01"
+        << "9:05:03.01";
 }
 
 void TestTimeTexts::stampReading()
@@ -111,10 +117,14 @@ void TestTimeTexts::timerHundredths_data()
 {
     QTest::addColumn<QString>("timerText");
     QTest::addColumn<QString>("hundredths");
-    QTest::newRow("afternoon") << "52507.45" << "5250745";
-    QTest::newRow("5.20") << "5.20" << "520";
-    QTest::newRow("0.05") << "0.05" << "005";
-    QTest::newRow("comma") << "52507,45" << "5250745";
+    QTest::newRow("afternoon") << "52507.45"
+                               << "5250745";
+    QTest::newRow("5.20") << "5.20"
+                          << "520";
+    QTest::newRow("0.05") << "0.05"
+                          << "005";
+    QTest::newRow("comma") << "52507,45"
+                           << "5250745";
     QTest::newRow("two-byte separator") << QString::fromUtf8("5\u066B20") << "520";
 }
 
@@ -130,11 +140,21 @@ void TestTimeTexts::holdDuration_data()
     QTest::addColumn<QString>("release");
     QTest::addColumn<QString>("press");
     QTest::addColumn<QString>("duration");
-    QTest::newRow("35 hundredths") << "5250780" << "5250745" << "35";
-    QTest::newRow("same hundredth") << "5250745" << "5250745" << "0";
-    QTest::newRow("across midnight") << "10" << "8639990" << "20";
-    QTest::newRow("leading zeros") << "005" << "000" << "5";
-    QTest::newRow("no press recorded") << "5250780" << "" << "";
+    QTest::newRow("35 hundredths") << "5250780"
+                                   << "5250745"
+                                   << "35";
+    QTest::newRow("same hundredth") << "5250745"
+                                    << "5250745"
+                                    << "0";
+    QTest::newRow("across midnight") << "10"
+                                     << "8639990"
+                                     << "20";
+    QTest::newRow("leading zeros") << "005"
+                                   << "000"
+                                   << "5";
+    QTest::newRow("no press recorded") << "5250780"
+                                       << ""
+                                       << "";
 }
 
 void TestTimeTexts::holdDuration()
