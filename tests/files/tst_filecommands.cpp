@@ -1,0 +1,378 @@
+#include "common/scripteddialogs.h"
+#include "files/filecommands.h"
+#include "files/textfile.h"
+#include "recording/fakeclock.h"
+#include "recording/keyrecorder.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace pavlune;
+
+namespace {
+
+// The main window as the commands see it: 26 action texts, a caption, and a log
+// of the settings saves and focus moves.
+class FakeTarget final : public CommandTarget
+{
+public:
+    QStringList actions = QStringList(kKeyCount, QString());
+    QString caption = QStringLiteral("Pavlune");
+    bool autoSave = true;
+    QStringList steps;
+
+    QString actionText(int keyIndex) const override { return actions[keyIndex]; }
+    void setActionText(int keyIndex, const QString &text) override { actions[keyIndex] = text; }
+    void setCaption(const QString &text) override { caption = text; }
+    bool autoSaveRecordFileId() const override { return autoSave; }
+    void saveSettings() override { steps << QStringLiteral("settings"); }
+    void focusCapture() override { steps << QStringLiteral("focus"); }
+};
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    FakeClock clock;
+    TimeTexts texts{clock};
+    ActionTable table;
+    KeyRecorder recorder{texts, table};
+    FakeTarget target;
+    ScriptedDialogs dialogs;
+    FileCommands commands{target, dialogs, texts, recorder.rows()};
+
+    Fixture() { recorder.ensureHeader(); }
+
+    QString path(const QString &name) const { return dir.filePath(name); }
+    void write(const QString &name, const QByteArray &bytes) const
+    {
+        QVERIFY(writeFileSafely(path(name), bytes).isEmpty());
+    }
+    QByteArray read(const QString &name) const
+    {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    void load(const QString &name)
+    {
+        dialogs.answers << path(name);
+        commands.loadActions();
+    }
+};
+
+QStringList lettersWithAccents()
+{
+    QStringList texts;
+    for (int k = 0; k < kKeyCount; ++k)
+        texts << QString::fromUtf8("Ação %1 ü€").arg(QChar('A' + k));
+    texts[7] = QString(); // empty texts survive as empty lines
+    return texts;
+}
+
+} // namespace
+
+class TestFileCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roundTripOf26Texts();
+    void loadedFiles_data();
+    void loadedFiles();
+    void loadEndsByLineCount_data();
+    void loadEndsByLineCount();
+    void sizeLimit_data();
+    void sizeLimit();
+    void caption_data();
+    void caption();
+    void loadFailuresChangeNothing_data();
+    void loadFailuresChangeNothing();
+    void cancels();
+    void clearActions();
+    void saveActionsFailureKeepsOldFile();
+    void recordFileBytes();
+    void proposedNames_data();
+    void proposedNames();
+    void proposalOnlyWithAutoSave();
+    void recordFailureKeepsOldFile();
+};
+
+void TestFileCommands::roundTripOf26Texts()
+{
+    Fixture f;
+    f.target.actions = lettersWithAccents();
+    f.dialogs.answers << f.path("set.act");
+    f.commands.saveActions();
+    QCOMPARE(f.target.steps, (QStringList{"settings", "focus"}));
+    QCOMPARE(f.dialogs.shown.last().state.filter, "Action Files (*.act)|*.act");
+    const QByteArray bytes = f.read("set.act");
+    QCOMPARE(bytes.count("\r\n"), 26);
+    QVERIFY(bytes.endsWith("\r\n"));
+    QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
+
+    Fixture g;
+    g.load(QString());
+    g.dialogs.answers.clear();
+    g.dialogs.answers << f.path("set.act");
+    g.target.steps.clear();
+    g.commands.loadActions();
+    QCOMPARE(g.target.actions, lettersWithAccents());
+    // The 26th line ends the command before the settings are saved.
+    QCOMPARE(g.target.steps, QStringList{"focus"});
+}
+
+void TestFileCommands::loadedFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("firstThree");
+    QTest::newRow("windows-1252") << QByteArray("Caf\xE9\r\nN\xE4he\r\n\x80 5\r\n")
+                                  << QStringList{QString::fromUtf8("Café"),
+                                                 QString::fromUtf8("Nähe"),
+                                                 QString::fromUtf8("€ 5")};
+    QTest::newRow("LF only") << QByteArray("one\ntwo\nthree\n")
+                             << QStringList{"one", "two", "three"};
+    QTest::newRow("lone CR, last line unended")
+        << QByteArray("one\rtwo\rthree") << QStringList{"one", "two", "three"};
+}
+
+void TestFileCommands::loadedFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, firstThree);
+    Fixture f;
+    f.write("in.act", bytes);
+    f.load("in.act");
+    QCOMPARE(f.target.actions.mid(0, 3), firstThree);
+}
+
+void TestFileCommands::loadEndsByLineCount_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("3 lines") << 3 << QStringList{"settings", "focus"};
+    QTest::newRow("25 lines") << 25 << QStringList{"settings", "focus"};
+    QTest::newRow("26 lines") << 26 << QStringList{"focus"};
+    QTest::newRow("30 lines") << 30 << QStringList{"focus"};
+}
+
+void TestFileCommands::loadEndsByLineCount()
+{
+    QFETCH(int, lines);
+    QFETCH(QStringList, steps);
+    Fixture f;
+    f.target.actions.fill(QStringLiteral("before"));
+    QByteArray bytes;
+    for (int i = 0; i < lines; ++i)
+        bytes += "line " + QByteArray::number(i) + "\r\n";
+    f.write("in.act", bytes);
+    f.load("in.act");
+    QCOMPARE(f.target.steps, steps);
+    for (int k = 0; k < kKeyCount; ++k)
+        QCOMPARE(f.target.actions[k], k < lines ? QStringLiteral("line %1").arg(k) : "before");
+}
+
+void TestFileCommands::sizeLimit_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("65000 bytes") << 65000 << true;
+    QTest::newRow("65001 bytes") << 65001 << false;
+}
+
+void TestFileCommands::sizeLimit()
+{
+    QFETCH(int, size);
+    QFETCH(bool, loaded);
+    Fixture f;
+    f.target.actions.fill(QStringLiteral("before"));
+    f.write("big.act", "first\r\n" + QByteArray(size - 7, 'x'));
+    f.load("big.act");
+    QCOMPARE(f.target.actions[0], loaded ? "first" : "before");
+    QCOMPARE(f.dialogs.messages,
+             loaded ? QStringList{} : QStringList{"The file is too large to open."});
+    QCOMPARE(f.dialogs.titles, loaded ? QStringList{} : QStringList{"Pavlune"});
+    QCOMPARE(f.target.caption == "Pavlune", !loaded);
+    QCOMPARE(f.target.steps, loaded ? (QStringList{"settings", "focus"}) : QStringList{});
+    // A refused file still becomes the dialog's file name.
+    QCOMPARE(f.commands.actionDialog().fileName, f.path("big.act"));
+}
+
+void TestFileCommands::caption_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("overlapping ends") << "C:\\Data\\Sets\\Piano.act"
+                                      << "Pavlune C:\\Data\\Se .... \\Data\\Sets\\Piano.act";
+    QTest::newRow("short name used whole") << "/a.act"
+                                           << "Pavlune /a.act .... /a.act";
+    QTest::newRow("long name") << "/home/ann/coding/sets/classroom-morning.act"
+                               << "Pavlune /home/ann/ .... lassroom-morning.act";
+}
+
+void TestFileCommands::caption()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, caption);
+    QCOMPARE(FileCommands::captionFor(fileName), caption);
+}
+
+void TestFileCommands::loadFailuresChangeNothing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << "missing.act"
+                             << "No such file";
+    QTest::newRow("folder") << "folder.act"
+                            << "folder";
+    QTest::newRow("empty") << "empty.act"
+                           << "empty";
+}
+
+void TestFileCommands::loadFailuresChangeNothing()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    Fixture f;
+    QDir(f.dir.path()).mkdir("folder.act");
+    f.write("empty.act", QByteArray());
+    f.target.actions.fill(QStringLiteral("before"));
+    f.load(name);
+    QCOMPARE(f.target.actions, QStringList(kKeyCount, "before"));
+    QCOMPARE(f.target.caption, "Pavlune");
+    QCOMPARE(f.target.steps, QStringList{});
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    QVERIFY2(f.dialogs.messages[0].contains(f.path(name)), qPrintable(f.dialogs.messages[0]));
+    QVERIFY2(f.dialogs.messages[0].contains(reason), qPrintable(f.dialogs.messages[0]));
+}
+
+void TestFileCommands::cancels()
+{
+    Fixture f;
+    f.target.actions.fill(QStringLiteral("kept"));
+    f.dialogs.answers << f.path("first.act");
+    f.commands.saveActions();
+    f.target.steps.clear();
+
+    f.commands.saveActions();                 // cancelled
+    f.commands.loadActions();                 // cancelled
+    QCOMPARE(f.commands.saveRecord(), false); // cancelled
+    QCOMPARE(f.target.steps,
+             (QStringList{"settings", "focus", "settings", "focus", "settings", "focus"}));
+    QCOMPARE(f.target.actions, QStringList(kKeyCount, "kept"));
+    QCOMPARE(f.commands.actionDialog().fileName, f.path("first.act"));
+    QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), QStringList{"first.act"});
+    // The proposed name stays in the record dialog after a cancel.
+    QCOMPARE(f.commands.recordDialog().fileName, f.path("first") + " 130116143507");
+}
+
+void TestFileCommands::clearActions()
+{
+    Fixture f;
+    f.write("in.act", "a\r\nb\r\n");
+    f.load("in.act");
+    f.target.steps.clear();
+    f.commands.clearActions();
+    QCOMPARE(f.target.actions, QStringList(kKeyCount, QString()));
+    QCOMPARE(f.target.caption, "Pavlune");
+    QCOMPARE(f.commands.actionDialog().fileName, QString());
+    QCOMPARE(f.target.steps, QStringList{});
+    QCOMPARE(FileCommands::proposedRecordName(f.commands.actionDialog().fileName, "130116143507"),
+             "Pavlune 130116143507");
+}
+
+void TestFileCommands::saveActionsFailureKeepsOldFile()
+{
+    Fixture f;
+    QDir(f.dir.path()).mkdir("folder.act");
+    f.dialogs.answers << f.path("folder.act") << f.path("no/such/dir/x.act");
+    f.commands.saveActions();
+    f.commands.saveActions();
+    QCOMPARE(f.dialogs.messages.size(), 2);
+    QVERIFY(f.dialogs.messages[0].contains("folder.act"));
+    QVERIFY(f.dialogs.messages[1].contains("no/such/dir/x.act"));
+    QVERIFY(QFileInfo(f.path("folder.act")).isDir());
+}
+
+void TestFileCommands::recordFileBytes()
+{
+    Fixture f;
+    f.table.setText(0, "Start");
+    f.table.setText(1, QString::fromUtf8("Glocke läutet").toStdString());
+    f.clock.setTime(14, 35, 7, 450);
+    f.recorder.keyDown('A');
+    f.clock.setTime(14, 35, 7, 800);
+    f.recorder.keyUp('A');
+    f.clock.setTime(14, 35, 8, 0);
+    f.recorder.keyDown('B');
+    f.recorder.keyDown('#'); // not a letter: nothing
+    f.clock.setTime(14, 35, 9, 50);
+    f.recorder.keyUp('B');
+
+    f.dialogs.answers << f.path("record.txt");
+    QVERIFY(f.commands.saveRecord());
+    QCOMPARE(f.dialogs.shown.last().state.filter, "Text Files (*.txt)|*.txt");
+    QCOMPARE(f.read("record.txt"),
+             QByteArray("Key/Time\tTime\t\tTimeDiff\tON/OFF\tAction\r\n"
+                        "A/14:35:07.45\t14:35:07.45\t0\tON\tStart\r\n"
+                        "A/14:35:07.80\t14:35:07.80\t35\tOFF\tStart\r\n"
+                        "B/14:35:08.00\t14:35:08.00\t0\tON\tGlocke l\xC3\xA4utet\r\n"
+                        "B/14:35:09.05\t14:35:09.05\t105\tOFF\tGlocke l\xC3\xA4utet\r\n"));
+    QCOMPARE(f.target.steps, (QStringList{"settings", "focus"}));
+
+    Fixture header;
+    header.dialogs.answers << header.path("header.txt");
+    QVERIFY(header.commands.saveRecord());
+    QCOMPARE(header.read("header.txt"),
+             QByteArray("Key/Time\tTime\t\tTimeDiff\tON/OFF\tAction\r\n"));
+}
+
+void TestFileCommands::proposedNames_data()
+{
+    QTest::addColumn<QString>("actionFile");
+    QTest::addColumn<QString>("proposed");
+    QTest::newRow("action file") << "C:\\Data\\Piano.act"
+                                 << "C:\\Data\\Piano 130116143507";
+    QTest::newRow("no action file") << ""
+                                    << "Pavlune 130116143507";
+    QTest::newRow("no extension") << "C:\\Data\\Piano"
+                                  << "C:\\Data\\P 130116143507";
+    QTest::newRow("four characters") << "/a.b"
+                                     << "Pavlune 130116143507";
+    QTest::newRow("linux path") << "/home/ann/sets/piano.act"
+                                << "/home/ann/sets/piano 130116143507";
+}
+
+void TestFileCommands::proposedNames()
+{
+    QFETCH(QString, actionFile);
+    QFETCH(QString, proposed);
+    Fixture f;
+    f.clock.setTime(14, 35, 7, 0);
+    f.commands.actionDialog().fileName = actionFile;
+    f.commands.saveRecord();
+    QCOMPARE(f.dialogs.shown.last().state.fileName, proposed);
+}
+
+void TestFileCommands::proposalOnlyWithAutoSave()
+{
+    Fixture f;
+    f.target.autoSave = false;
+    f.commands.recordDialog().fileName = "/last/record.txt";
+    f.commands.saveRecord();
+    QCOMPARE(f.dialogs.shown.last().state.fileName, "/last/record.txt");
+}
+
+void TestFileCommands::recordFailureKeepsOldFile()
+{
+    Fixture f;
+    f.write("record.txt", "earlier\r\n");
+    QDir(f.dir.path()).mkdir("folder.txt");
+    f.dialogs.answers << f.path("folder.txt");
+    QCOMPARE(f.commands.saveRecord(), false);
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    QVERIFY(f.dialogs.messages[0].contains("folder.txt"));
+    QCOMPARE(f.read("record.txt"), QByteArray("earlier\r\n"));
+    QCOMPARE(f.target.steps, (QStringList{"settings", "focus"}));
+}
+
+QTEST_APPLESS_MAIN(TestFileCommands)
+#include "tst_filecommands.moc"
