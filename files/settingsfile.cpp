@@ -22,7 +22,8 @@ void applyFolder(const QString &line, const QString &programFolder, QString &fol
 {
     if (line == kProgramFolderWord)
         folder = programFolder;
-    else if (!line.isEmpty())
+    // No path holds a NUL: such a line is junk, not a folder.
+    else if (!line.isEmpty() && !line.contains(QChar::Null))
         folder = line;
 }
 

@@ -32,11 +32,18 @@ QString quoted(const QString &path)
     return QLatin1Char('"') + path + QLatin1Char('"');
 }
 
+QString notRegularFile(const QString &verb, const QString &path)
+{
+    return QStringLiteral("Could not %1 %2: it is not a regular file.").arg(verb, quoted(path));
+}
+
 } // namespace
 
 QString decodeText(QByteArrayView bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    // Stateless, so that a file cut inside a character counts as not UTF-8
+    // rather than losing its last bytes.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;
@@ -70,6 +77,11 @@ TextFileContent readTextFile(const QString &path, qint64 sizeLimit)
         content.error = QStringLiteral("Could not open %1: it is a folder.").arg(quoted(path));
         return content;
     }
+    // A named pipe would block and a device may never end.
+    if (info.exists() && !info.isFile()) {
+        content.error = notRegularFile(QStringLiteral("open"), path);
+        return content;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         content.error =
@@ -82,10 +94,16 @@ TextFileContent readTextFile(const QString &path, qint64 sizeLimit)
         content.error = QString::fromLatin1(kTooLargeMessage);
         return content;
     }
-    const QByteArray bytes = file.readAll();
+    // No more than the limit, should the file have grown since its size was taken.
+    const QByteArray bytes = sizeLimit >= 0 ? file.read(sizeLimit + 1) : file.readAll();
     if (file.error() != QFileDevice::NoError) {
         content.error =
             QStringLiteral("Could not read %1: %2.").arg(quoted(path), file.errorString());
+        return content;
+    }
+    if (sizeLimit >= 0 && bytes.size() > sizeLimit) {
+        content.status = TextFileContent::Status::TooLarge;
+        content.error = QString::fromLatin1(kTooLargeMessage);
         return content;
     }
     content.lines = splitLines(decodeText(bytes));
@@ -107,15 +125,27 @@ void appendLine(QByteArray &out, std::string_view utf8Line)
 
 QString writeFileSafely(const QString &path, const QByteArray &bytes)
 {
-    if (QFileInfo(path).isDir())
+    const QFileInfo target(path);
+    if (target.isDir())
         return QStringLiteral("Could not write %1: it is a folder.").arg(quoted(path));
+    // The new file is renamed into place, which would destroy a named pipe or a device.
+    if (target.exists() && !target.isFile())
+        return notRegularFile(QStringLiteral("write"), path);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a full disk shows in write(): commit() does not report a
+    // failed flush of the buffer and would put the cut-short file in place.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return QStringLiteral("Could not write %1: %2.").arg(quoted(path), file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return QStringLiteral("Could not write %1: %2.").arg(quoted(path), reason);
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        // After a short write the next one fails and gives the reason.
+        const qint64 count = file.write(bytes.constData() + written, bytes.size() - written);
+        if (count <= 0) {
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            return QStringLiteral("Could not write %1: %2.").arg(quoted(path), reason);
+        }
+        written += count;
     }
     if (!file.commit())
         return QStringLiteral("Could not write %1: %2.").arg(quoted(path), file.errorString());
