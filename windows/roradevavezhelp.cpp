@@ -1,21 +1,149 @@
 #include "windows/roradevavezhelp.h"
 
+#include "files/textfile.h"
+#include "windows/activationtracker.h"
+#include "windows/roradevavezhelpedit.h"
+#include "windows/twips.h"
+
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QListView>
+#include <QMouseEvent>
+#include <QStringListModel>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+
 namespace pavlune {
 
-RoradeVavezHelp::RoradeVavezHelp(ActivationTracker &, Dialogs &, TimeTexts &, const QString &,
-                                 QWidget *parent)
-    : QWidget(parent)
+namespace {
+
+// Gives every help line the size of the longest one, so that the list scrolls
+// sideways to the end of long lines instead of cutting them off. With uniform
+// item sizes the list asks for one size only, which keeps huge files quick.
+class HelpLineDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    int longestRow = 0;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QModelIndex longest = index.siblingAtRow(longestRow);
+        return QStyledItemDelegate::sizeHint(option, longest.isValid() ? longest : index);
+    }
+};
+
+// "MS Sans Serif" 8.25 points bold, or the toolkit's sans-serif font where it
+// is missing.
+QFont editHelpFont()
+{
+    QFont font = QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif"))
+                     ? QFont(QStringLiteral("MS Sans Serif"))
+                     : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPointSizeF(8.25);
+    font.setBold(true);
+    return font;
+}
+
+} // namespace
+
+RoradeVavezHelp::RoradeVavezHelp(ActivationTracker &tracker, Dialogs &dialogs, TimeTexts &timeTexts,
+                                 const QString &helpFilePath, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_tracker(tracker), m_dialogs(dialogs), m_timeTexts(timeTexts),
+      m_helpFilePath(helpFilePath)
 {
     setWindowTitle(QStringLiteral("Pavlune Help"));
+    // Closing the main window ends the program, whether the help is open or not.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    resize(twips(9675, this), twips(5160, this));
+
+    m_helpLines = new QStringListModel(this);
+    m_lstHelp = new QListView(this);
+    m_lstHelp->setObjectName(QStringLiteral("lstHelp"));
+    m_lstHelp->setGeometry(twipsRect(120, 120, 9375, 4545, this));
+    m_lstHelp->setFont(helpTextFont());
+    m_lstHelp->setItemDelegate(new HelpLineDelegate(m_lstHelp));
+    m_lstHelp->setUniformItemSizes(true);
+    m_lstHelp->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_lstHelp->setModel(m_helpLines);
+
+    m_editHelp = new QLabel(QStringLiteral("Edit Help"), this);
+    m_editHelp->setObjectName(QStringLiteral("EditHelp"));
+    m_editHelp->setGeometry(twipsRect(120, 4800, 855, 255, this));
+    m_editHelp->setToolTip(QStringLiteral("Edit Help Text"));
+    m_editHelp->setFont(editHelpFont());
+    // The selection colour stands for the active border: a strong colour under
+    // which white text stays legible.
+    QPalette palette = m_editHelp->palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Active, QPalette::Highlight));
+    palette.setColor(QPalette::WindowText, Qt::white);
+    m_editHelp->setPalette(palette);
+    m_editHelp->setAutoFillBackground(true);
+    m_editHelp->setCursor(Qt::PointingHandCursor);
+    m_editHelp->installEventFilter(this);
+
+    m_tracker.track(this, [this] { loadHelp(); });
 }
 
 RoradeVavezHelp::~RoradeVavezHelp() = default;
 
 void RoradeVavezHelp::showAndActivate()
 {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();
+}
+
+void RoradeVavezHelp::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shownBefore)
+        return;
+    m_shownBefore = true;
+    m_tracker.firstShown(this);
+}
+
+bool RoradeVavezHelp::eventFilter(QObject *watched, QEvent *event)
+{
+    // The label acts as a button: a left click on it, released over it, opens the editor.
+    if (watched == m_editHelp && event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton &&
+            m_editHelp->rect().contains(mouse->position().toPoint())) {
+            openEditor();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void RoradeVavezHelp::loadHelp()
+{
+    TextFileContent content = readTextFile(m_helpFilePath);
+    QStringList lines = std::move(content.lines);
+    // A missing help file leaves the list empty; one that is there but cannot
+    // be read says why.
+    if (!content.read() && QFileInfo::exists(m_helpFilePath))
+        lines = QStringList{content.error};
+
+    const auto longest =
+        std::max_element(lines.cbegin(), lines.cend(),
+                         [](const QString &a, const QString &b) { return a.size() < b.size(); });
+    static_cast<HelpLineDelegate *>(m_lstHelp->itemDelegate())->longestRow =
+        int(longest - lines.cbegin());
+    m_helpLines->setStringList(lines);
+}
+
+void RoradeVavezHelp::openEditor()
+{
+    if (!m_editor)
+        m_editor = std::make_unique<RoradeVavezHelpEdit>(m_tracker, m_dialogs, m_timeTexts,
+                                                         m_helpFilePath);
+    m_editor->showAndActivate();
 }
 
 } // namespace pavlune

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QFont;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace pavlune {
+
+class ActivationTracker;
+class Dialogs;
+class TimeTexts;
+
+// "Courier" 9.75 points, or a monospaced font of that size where it is missing.
+QFont helpTextFont();
+
+// The help editor: the help file as one text, reloaded on every activation
+// unless it holds edits no save has written, and written back by "Save" or Esc.
+class RoradeVavezHelpEdit : public QWidget
+{
+    Q_OBJECT
+
+public:
+    RoradeVavezHelpEdit(ActivationTracker &tracker, Dialogs &dialogs, TimeTexts &timeTexts,
+                        const QString &helpFilePath, QWidget *parent = nullptr);
+    ~RoradeVavezHelpEdit() override;
+
+    // Shows the editor, or brings it to the front when it is open.
+    void showAndActivate();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void loadText();
+    void saveText();
+    QByteArray fileBytes() const;
+
+    ActivationTracker &m_tracker;
+    Dialogs &m_dialogs;
+    TimeTexts &m_timeTexts;
+    const QString m_helpFilePath;
+    bool m_shownBefore = false;
+    // Set when the last load could not take the file in: the text box does not
+    // hold the file's text, so a save must not replace the file with it.
+    QString m_notLoadedReason;
+
+    QPlainTextEdit *m_textDisplay = nullptr;
+    QPushButton *m_cmdSave = nullptr;
+    QLabel *m_lblCurrentFile = nullptr;
+};
+
+} // namespace pavlune
