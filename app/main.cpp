@@ -1,11 +1,14 @@
+#include "windows/roradevavez.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Pavlune"));
+    pavlune::RoradeVavez window;
+    // Closing the main window ends the program, whatever windows remain.
+    QObject::connect(&window, &pavlune::RoradeVavez::closed, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
     window.show();
     return app.exec();
 }

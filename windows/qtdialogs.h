@@ -1,0 +1,38 @@
+#pragma once
+
+#include "files/dialogs.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QFileDialog;
+
+namespace pavlune {
+
+// The real dialogs: Qt's own file dialog and message box, opened over a window.
+class QtDialogs final : public Dialogs
+{
+public:
+    explicit QtDialogs(QWidget *parent = nullptr);
+
+    QString showOpen(const FileDialogState &state) override;
+    QString showSave(const FileDialogState &state) override;
+    void showMessage(const QString &text, const QString &title) override;
+    CloseAnswer askSaveRecordBeforeClose() override;
+
+    // "Action Files (*.act)|*.act" -> "Action Files (*.act)": the descriptions
+    // of a "description|pattern|..." filter as Qt name filters.
+    static QStringList nameFilters(const QString &filter);
+    // The message text with each LF CR pair as a line break.
+    static QString messageText(const QString &text);
+
+    // Sets the dialog up for the state as showOpen and showSave do.
+    static void prepare(QFileDialog &dialog, const FileDialogState &state, bool save);
+
+private:
+    QString show(const FileDialogState &state, bool save);
+
+    QPointer<QWidget> m_parent;
+};
+
+} // namespace pavlune

@@ -1,0 +1,46 @@
+#include "windows/recordmodel.h"
+
+#include "recording/recordlist.h"
+
+namespace pavlune {
+
+RecordModel::RecordModel(const RecordList &rows, QObject *parent)
+    : QAbstractListModel(parent), m_rows(rows), m_count(int(rows.size()))
+{
+}
+
+int RecordModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_count;
+}
+
+QVariant RecordModel::data(const QModelIndex &index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_count)
+        return {};
+    return rowText(index.row());
+}
+
+QString RecordModel::rowText(int row) const
+{
+    const std::string_view text = m_rows.row(std::size_t(row));
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+void RecordModel::rowsAppended(int first, int count)
+{
+    if (count <= 0)
+        return;
+    beginInsertRows(QModelIndex(), first, first + count - 1);
+    m_count = first + count;
+    endInsertRows();
+}
+
+void RecordModel::reset()
+{
+    beginResetModel();
+    m_count = int(m_rows.size());
+    endResetModel();
+}
+
+} // namespace pavlune

@@ -1,0 +1,239 @@
+#include "windows/recordview.h"
+
+#include <QAbstractItemModel>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace pavlune {
+
+RecordView::RecordView(QWidget *parent) : QAbstractScrollArea(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setBackgroundRole(QPalette::Base);
+    verticalScrollBar()->setSingleStep(1);
+}
+
+void RecordView::setModel(QAbstractItemModel *model)
+{
+    if (m_model)
+        disconnect(m_model, nullptr, this, nullptr);
+    m_model = model;
+    if (m_model) {
+        connect(m_model, &QAbstractItemModel::rowsInserted, this, &RecordView::rowsInserted);
+        connect(m_model, &QAbstractItemModel::rowsRemoved, this, &RecordView::modelReset);
+        connect(m_model, &QAbstractItemModel::modelReset, this, &RecordView::modelReset);
+        connect(m_model, &QAbstractItemModel::dataChanged, viewport(),
+                qOverload<>(&QWidget::update));
+    }
+    modelReset();
+}
+
+int RecordView::topRow() const
+{
+    return verticalScrollBar()->value();
+}
+
+int RecordView::rowHeight() const
+{
+    return std::max(1, fontMetrics().lineSpacing());
+}
+
+int RecordView::pageRows() const
+{
+    return std::max(1, viewport()->height() / rowHeight());
+}
+
+int RecordView::rowAt(int y) const
+{
+    if (y < 0)
+        return -1;
+    const int row = topRow() + y / rowHeight();
+    return row < m_count ? row : -1;
+}
+
+int RecordView::nextTabStop(int x) const
+{
+    const int stop = std::max(1, kTabStopChars * fontMetrics().averageCharWidth());
+    return (x / stop + 1) * stop;
+}
+
+void RecordView::setCurrentRow(int row)
+{
+    row = m_count == 0 ? -1 : std::clamp(row, -1, m_count - 1);
+    if (row == m_currentRow)
+        return;
+    m_currentRow = row;
+    if (row >= 0)
+        ensureRowVisible(row);
+    viewport()->update();
+    emit currentRowChanged(row);
+}
+
+void RecordView::scrollToEnd()
+{
+    QScrollBar *bar = verticalScrollBar();
+    bar->setValue(bar->maximum());
+}
+
+void RecordView::rowsInserted()
+{
+    m_count = m_model->rowCount();
+    updateScrollRange();
+    viewport()->update();
+}
+
+void RecordView::modelReset()
+{
+    m_count = m_model ? m_model->rowCount() : 0;
+    const bool hadCurrent = m_currentRow >= 0;
+    m_currentRow = -1;
+    updateScrollRange();
+    verticalScrollBar()->setValue(0);
+    viewport()->update();
+    if (hadCurrent)
+        emit currentRowChanged(-1);
+}
+
+void RecordView::updateScrollRange()
+{
+    const int page = pageRows();
+    QScrollBar *bar = verticalScrollBar();
+    bar->setPageStep(page);
+    bar->setRange(0, std::max(0, m_count - page));
+}
+
+void RecordView::ensureRowVisible(int row)
+{
+    QScrollBar *bar = verticalScrollBar();
+    if (row < bar->value())
+        bar->setValue(row);
+    else if (row >= bar->value() + pageRows())
+        bar->setValue(row - pageRows() + 1);
+}
+
+void RecordView::paintEvent(QPaintEvent *event)
+{
+    if (!m_model || m_count == 0)
+        return;
+    QPainter painter(viewport());
+    const int height = rowHeight();
+    const int top = topRow();
+    const QRect area = event->rect();
+    const int first = top + std::max(0, area.top()) / height;
+    const int last = std::min(m_count - 1, top + area.bottom() / height);
+    for (int row = first; row <= last; ++row)
+        drawRow(painter, row, (row - top) * height);
+}
+
+void RecordView::drawRow(QPainter &painter, int row, int y)
+{
+    const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+    const QRect rowRect(0, y, viewport()->width(), rowHeight());
+    if (row == m_currentRow) {
+        painter.fillRect(rowRect, palette().brush(group, QPalette::Highlight));
+        painter.setPen(palette().color(group, QPalette::HighlightedText));
+    } else {
+        painter.setPen(palette().color(group, QPalette::Text));
+    }
+
+    const QString text = m_model->index(row, 0).data().toString();
+    const QFontMetrics metrics = fontMetrics();
+    const int baseline = y + metrics.ascent();
+    int x = kTextMargin;
+    qsizetype start = 0;
+    while (start <= text.size() && x < rowRect.width()) {
+        qsizetype tab = text.indexOf(QLatin1Char('\t'), start);
+        const qsizetype end = tab < 0 ? text.size() : tab;
+        const QString segment = text.mid(start, end - start);
+        if (!segment.isEmpty()) {
+            painter.drawText(x, baseline, segment);
+            x += metrics.horizontalAdvance(segment);
+        }
+        if (tab < 0)
+            break;
+        x = kTextMargin + nextTabStop(x - kTextMargin);
+        start = tab + 1;
+    }
+}
+
+void RecordView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        const int row = rowAt(event->position().toPoint().y());
+        if (row >= 0)
+            setCurrentRow(row);
+    }
+    QAbstractScrollArea::mousePressEvent(event);
+}
+
+void RecordView::keyPressEvent(QKeyEvent *event)
+{
+    if (m_count == 0 || event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    // Without a current row the arrows start at the top row in sight.
+    const int current = m_currentRow < 0 ? topRow() : m_currentRow;
+    const bool fromNowhere = m_currentRow < 0;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        setCurrentRow(fromNowhere ? current : std::max(0, current - 1));
+        break;
+    case Qt::Key_Down:
+        setCurrentRow(fromNowhere ? current : current + 1);
+        break;
+    case Qt::Key_PageUp:
+        setCurrentRow(std::max(0, current - pageRows()));
+        break;
+    case Qt::Key_PageDown:
+        setCurrentRow(current + pageRows());
+        break;
+    case Qt::Key_Home:
+        setCurrentRow(0);
+        break;
+    case Qt::Key_End:
+        setCurrentRow(m_count - 1);
+        break;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void RecordView::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollRange();
+}
+
+void RecordView::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
+
+void RecordView::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        updateScrollRange();
+    QAbstractScrollArea::changeEvent(event);
+}
+
+void RecordView::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update(); // the current row takes the active highlight
+}
+
+void RecordView::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+} // namespace pavlune

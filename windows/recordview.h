@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QPointer>
+
+class QAbstractItemModel;
+
+namespace pavlune {
+
+// A list box for a long record: rows of one height, tabs shown as column stops.
+// Only the rows in sight are laid out and painted, so appending a row and
+// scrolling to the end cost the same however long the record is.
+class RecordView : public QAbstractScrollArea
+{
+    Q_OBJECT
+
+public:
+    explicit RecordView(QWidget *parent = nullptr);
+
+    void setModel(QAbstractItemModel *model);
+    QAbstractItemModel *model() const { return m_model; }
+
+    int count() const { return m_count; }
+    int topRow() const;
+    // Rows that fit whole in the view.
+    int pageRows() const;
+    int rowHeight() const;
+    // The row under a point of the viewport, or -1.
+    int rowAt(int y) const;
+
+    // -1 when no row is current.
+    int currentRow() const { return m_currentRow; }
+    void setCurrentRow(int row);
+
+    // Scrolls as far as the view goes towards the last row.
+    void scrollToEnd();
+
+    // The left edge of the column stop after x.
+    int nextTabStop(int x) const;
+
+signals:
+    void currentRowChanged(int row);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void changeEvent(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void rowsInserted();
+    void modelReset();
+    void updateScrollRange();
+    void ensureRowVisible(int row);
+    void drawRow(QPainter &painter, int row, int y);
+
+    static constexpr int kTextMargin = 2;
+    static constexpr int kTabStopChars = 8;
+
+    QPointer<QAbstractItemModel> m_model;
+    int m_count = 0;
+    int m_currentRow = -1;
+};
+
+} // namespace pavlune

@@ -1,0 +1,473 @@
+#include "windows/roradevavez.h"
+
+#include "files/aboutfile.h"
+#include "files/dialogs.h"
+#include "files/helpfile.h"
+#include "files/settingsfile.h"
+#include "files/textfile.h"
+#include "windows/keycapture.h"
+#include "windows/qtdialogs.h"
+#include "windows/recordmodel.h"
+#include "windows/recordview.h"
+#include "windows/roradevavezhelp.h"
+#include "windows/roradevavezhelpedit.h"
+#include "windows/twips.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenuBar>
+
+namespace pavlune {
+
+namespace {
+
+// The key grid: two columns of 13 rows in the letter order of a QWERTY keyboard.
+constexpr char kLeftColumn[] = "QWERTYUIOPASD";
+constexpr char kRightColumn[] = "FGHJKLZXCVBNM";
+constexpr int kGridRows = 13;
+
+template <typename T>
+T *place(T *widget, const char *objectName, int left, int top, int width, int height)
+{
+    widget->setObjectName(QString::fromLatin1(objectName));
+    widget->setGeometry(twipsRect(left, top, width, height, widget));
+    return widget;
+}
+
+QLabel *addCaption(QWidget *client, const char *objectName, const char *caption, int left,
+                   int width, Qt::Alignment alignment)
+{
+    auto *label =
+        place(new QLabel(QString::fromLatin1(caption), client), objectName, left, 0, width, 255);
+    label->setAlignment(alignment | Qt::AlignTop);
+    return label;
+}
+
+void addLine(QWidget *client, const char *objectName, int left, int right, int top)
+{
+    auto *line = new QFrame(client);
+    line->setObjectName(QString::fromLatin1(objectName));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setGeometry(twips(left, client), twips(top, client), twips(right - left, client), 1);
+}
+
+} // namespace
+
+TimeForm timeFormFor(const QLocale &locale)
+{
+    TimeForm form;
+    form.decimalSeparator = locale.decimalPoint().toStdString();
+    // The pattern letters outside quotes, and the text that stands between the
+    // hour and the minutes ("HH 'h' mm" writes " h ").
+    const QString format = locale.timeFormat(QLocale::ShortFormat);
+    QString letters;
+    QString separator;
+    bool quoted = false;
+    bool afterHour = false;
+    for (const QChar c : format) {
+        if (c == QLatin1Char('\'')) {
+            quoted = !quoted;
+            continue;
+        }
+        if (quoted || !c.isLetter()) {
+            if (afterHour)
+                separator += c;
+            continue;
+        }
+        letters += c;
+        if (c.toLower() == QLatin1Char('h'))
+            afterHour = separator.isEmpty();
+        else
+            afterHour = false;
+    }
+    form.twelveHour = letters.contains(QLatin1Char('a'), Qt::CaseInsensitive);
+    form.padHour = letters.contains(QLatin1String("hh"), Qt::CaseInsensitive);
+    if (!separator.isEmpty())
+        form.timeSeparator = separator.toStdString();
+    if (!locale.amText().isEmpty())
+        form.amText = locale.amText().toStdString();
+    if (!locale.pmText().isEmpty())
+        form.pmText = locale.pmText().toStdString();
+    return form;
+}
+
+RoradeVavez::RoradeVavez(Dialogs *dialogs, Clock *clock, QWidget *parent)
+    : QMainWindow(parent), m_ownClock(clock ? nullptr : std::make_unique<SystemClock>()),
+      m_clock(clock ? *clock : *m_ownClock),
+      m_ownDialogs(dialogs ? nullptr : std::make_unique<QtDialogs>(this)),
+      m_dialogs(dialogs ? *dialogs : *m_ownDialogs), m_programFolder(QDir::currentPath()),
+      m_timeTexts(m_clock, timeFormFor(QLocale::system())), m_recorder(m_timeTexts, m_actions),
+      m_fileCommands(*this, m_dialogs, m_timeTexts, m_recorder.rows())
+{
+    setWindowTitle(QString::fromLatin1(kProgramName));
+    // A fixed window with no minimize or maximize button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(twips(12495, client), twips(6600, client));
+    setCentralWidget(client);
+
+    buildKeyGrid(client);
+    buildControls(client);
+    buildMenu();
+    chainTabOrder();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    m_recorder.setListener(this);
+    m_activationTracker.track(this, [this] { activated(); });
+}
+
+RoradeVavez::~RoradeVavez()
+{
+    // Widgets outlive the members they refer to; cut them off while all is whole.
+    m_help.reset();
+    m_recorder.setListener(nullptr);
+    delete m_capture;
+    m_capture = nullptr;
+}
+
+void RoradeVavez::buildKeyGrid(QWidget *client)
+{
+    for (int row = 0; row < kGridRows; ++row) {
+        const int top = 240 + 480 * row;
+        const char letters[] = {kLeftColumn[row], kRightColumn[row]};
+        const int lefts[] = {120, 3120};
+        for (int column = 0; column < 2; ++column) {
+            const int keyIndex = letters[column] - 'A';
+            const int left = lefts[column];
+
+            auto *label = new QLabel(QString(QLatin1Char(letters[column])), client);
+            label->setObjectName(QStringLiteral("Button%1").arg(keyIndex));
+            label->setGeometry(twipsRect(left, top, 495, 495, label));
+            label->setFrameStyle(QFrame::Box | QFrame::Plain);
+            label->setLineWidth(1);
+            label->setAutoFillBackground(true);
+            label->setBackgroundRole(QPalette::Window);
+            m_keyLabels[keyIndex] = label;
+
+            auto *box = new QLineEdit(client);
+            box->setObjectName(QStringLiteral("Action%1").arg(keyIndex));
+            box->setGeometry(twipsRect(left + 600, top, 2295, 285, box));
+            box->setAlignment(Qt::AlignCenter);
+            box->setEnabled(false);
+            connect(box, &QLineEdit::textChanged, this, [this, keyIndex](const QString &text) {
+                m_actions.setText(keyIndex, text.toStdString());
+            });
+            m_actionBoxes[keyIndex] = box;
+        }
+    }
+    for (int keyIndex = 0; keyIndex < kKeyCount; ++keyIndex)
+        keyStateChanged(keyIndex, KeyState::Idle);
+}
+
+void RoradeVavez::buildControls(QWidget *client)
+{
+    addCaption(client, "Label1", "Button", 120, 495, Qt::AlignLeft);
+    addCaption(client, "Label2", "Action", 720, 2295, Qt::AlignHCenter);
+    addCaption(client, "Label4", "Action", 3720, 2295, Qt::AlignHCenter);
+    addCaption(client, "Label3", "Button", 5520, 495, Qt::AlignLeft);
+    addCaption(client, "Label5", "Key Action Record", 6240, 3495, Qt::AlignLeft);
+
+    addLine(client, "Line1", 720, 3000, 4920);
+    addLine(client, "Line2", 3720, 6000, 3000);
+    addLine(client, "Line3", 3720, 6000, 6360);
+
+    m_recordModel = new RecordModel(m_recorder.rows(), this);
+    m_recordView = place(new RecordView(client), "lstActions", 6240, 240, 6135, 6105);
+    m_recordView->setModel(m_recordModel);
+
+    m_recordOff = place(new QCheckBox(QStringLiteral("Include Off Action"), client), "chkRecordOff",
+                        7920, 0, 1575, 195);
+    m_recordOff->setChecked(true);
+    m_recorder.setIncludeOffAction(true);
+    // The recorder follows the box whoever changes it; only the user's click saves.
+    connect(m_recordOff, &QCheckBox::toggled, this,
+            [this](bool checked) { m_recorder.setIncludeOffAction(checked); });
+    connect(m_recordOff, &QCheckBox::clicked, this, &RoradeVavez::recordOffClicked);
+
+    m_autoSaveRecordFileId =
+        place(new QCheckBox(QStringLiteral("Auto Save Record File ID"), client),
+              "chkAutoSaveRecordFileID", 9840, 0, 2415, 195);
+    m_autoSaveRecordFileId->setChecked(true);
+
+    // Below the client area: never seen, but it holds the focus.
+    m_capture = place(new KeyCapture(m_recorder, m_clock, client), "Text1", 1680, 6840, 1095, 285);
+}
+
+QAction *RoradeVavez::addMenuCommand(const char *objectName, const QString &caption,
+                                     std::function<void()> command)
+{
+    QAction *action = menuBar()->addAction(caption);
+    action->setObjectName(QString::fromLatin1(objectName));
+    connect(action, &QAction::triggered, this, [this, command = std::move(command)] {
+        // A release still waiting belongs before whatever the command does.
+        flushPendingRelease();
+        command();
+    });
+    return action;
+}
+
+void RoradeVavez::buildMenu()
+{
+    addMenuCommand("mnuLoadActions", QStringLiteral("Load Actions"),
+                   [this] { m_fileCommands.loadActions(); });
+    addMenuCommand("mnuSaveActions", QStringLiteral("Save Actions"),
+                   [this] { m_fileCommands.saveActions(); });
+    addMenuCommand("mnuClearActions", QStringLiteral("Clear Actions"),
+                   [this] { m_fileCommands.clearActions(); });
+    m_changeActions = addMenuCommand("mnuChangeActions", QString::fromLatin1(kEnableChangeActions),
+                                     [this] { toggleActionEditing(); });
+    addMenuCommand("mnuSaveRecord", QStringLiteral("Save Record"), [this] { saveRecord(); });
+    addMenuCommand("mnuClearRecord", QStringLiteral("Clear Record"), [this] { clearRecord(); });
+    addMenuCommand("mnuHelp", QStringLiteral("Help"), [this] { showHelp(); });
+    addMenuCommand("mnuAbout", QStringLiteral("About"), [this] { showAbout(); });
+}
+
+void RoradeVavez::chainTabOrder()
+{
+    QWidget *previous = m_capture;
+    for (QLineEdit *box : m_actionBoxes) {
+        QWidget::setTabOrder(previous, box);
+        previous = box;
+    }
+    QWidget::setTabOrder(previous, m_recordView);
+    QWidget::setTabOrder(m_recordView, m_recordOff);
+    QWidget::setTabOrder(m_recordOff, m_autoSaveRecordFileId);
+}
+
+void RoradeVavez::flushPendingRelease()
+{
+    if (m_capture)
+        m_capture->flushPendingRelease();
+}
+
+void RoradeVavez::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_firstShowDone)
+        return;
+    m_firstShowDone = true;
+    focusCapture();
+    m_activationTracker.firstShown(this);
+}
+
+void RoradeVavez::activated()
+{
+    loadSettings();
+    m_recorder.ensureHeader();
+}
+
+void RoradeVavez::loadSettings()
+{
+    // The file's values replace the present ones; what it lacks stays, and a
+    // starting folder never set is the program folder.
+    const auto folderOrProgramFolder = [this](const QString &folder) {
+        return folder.isEmpty() ? m_programFolder : folder;
+    };
+    FileDialogState &actionDialog = m_fileCommands.actionDialog();
+    FileDialogState &recordDialog = m_fileCommands.recordDialog();
+    Settings settings;
+    settings.recordOff = m_recordOff->isChecked() ? 1 : 0;
+    settings.autoSaveRecordFileId = m_autoSaveRecordFileId->isChecked() ? 1 : 0;
+    settings.actionFolder = folderOrProgramFolder(actionDialog.startFolder);
+    settings.recordFolder = folderOrProgramFolder(recordDialog.startFolder);
+    SettingsFile::load(m_programFolder, settings);
+
+    // Set, not clicked: loading neither saves nor moves the focus.
+    m_recordOff->setChecked(settings.recordOff != 0);
+    m_autoSaveRecordFileId->setChecked(settings.autoSaveRecordFileId != 0);
+    actionDialog.startFolder = settings.actionFolder;
+    recordDialog.startFolder = settings.recordFolder;
+}
+
+void RoradeVavez::saveSettings()
+{
+    Settings settings;
+    settings.recordOff = m_recordOff->isChecked() ? 1 : 0;
+    settings.autoSaveRecordFileId = m_autoSaveRecordFileId->isChecked() ? 1 : 0;
+    settings.actionFolder = m_fileCommands.actionDialog().startFolder;
+    settings.recordFolder = m_fileCommands.recordDialog().startFolder;
+    const QString error = SettingsFile::save(m_programFolder, settings);
+    if (error.isEmpty()) {
+        m_settingsErrorShown = false;
+        return;
+    }
+    // Every command saves; one message is enough until the cause goes away.
+    if (!m_settingsErrorShown) {
+        m_settingsErrorShown = true;
+        m_dialogs.message(error);
+    }
+}
+
+void RoradeVavez::recordOffClicked()
+{
+    flushPendingRelease();
+    saveSettings();
+    focusCapture();
+}
+
+void RoradeVavez::setActionBoxesEnabled(bool enabled)
+{
+    for (QLineEdit *box : m_actionBoxes)
+        box->setEnabled(enabled);
+}
+
+void RoradeVavez::toggleActionEditing()
+{
+    const QString caption = m_changeActions->text();
+    if (caption == QLatin1String(kEnableChangeActions)) {
+        // The focus stays, so that the user can click into a box and type.
+        setActionBoxesEnabled(true);
+        m_changeActions->setText(QString::fromLatin1(kDisableChangeActions));
+        return;
+    }
+    if (caption == QLatin1String(kDisableChangeActions)) {
+        setActionBoxesEnabled(false);
+        m_changeActions->setText(QString::fromLatin1(kEnableChangeActions));
+    }
+    focusCapture();
+}
+
+void RoradeVavez::clearRecord()
+{
+    m_recorder.reset();
+    // The caption stays as it is: the next toggle then only restores it.
+    setActionBoxesEnabled(false);
+    focusCapture();
+}
+
+void RoradeVavez::saveRecord()
+{
+    if (m_fileCommands.saveRecord())
+        m_recordUnsaved = false;
+}
+
+void RoradeVavez::showHelp()
+{
+    if (!m_help) {
+        m_help = std::make_unique<RoradeVavezHelp>(
+            m_activationTracker, m_dialogs, m_timeTexts,
+            joinPath(m_programFolder, QString::fromLatin1(kHelpFileName)));
+    }
+    m_help->showAndActivate();
+}
+
+void RoradeVavez::showAbout()
+{
+    const TextFileContent content =
+        readTextFile(joinPath(m_programFolder, QString::fromLatin1(kProjectDescriptionFileName)));
+    if (!content.read()) {
+        m_dialogs.message(content.error.isEmpty()
+                              ? QStringLiteral("The project description file cannot be read.")
+                              : content.error);
+        return;
+    }
+    const AboutText about = composeAbout(content.lines);
+    m_dialogs.showMessage(about.text, about.title);
+}
+
+void RoradeVavez::closeEvent(QCloseEvent *event)
+{
+    flushPendingRelease();
+    if (m_recordUnsaved) {
+        switch (m_dialogs.askSaveRecordBeforeClose()) {
+        case Dialogs::CloseAnswer::Save:
+            if (!m_fileCommands.saveRecord()) {
+                event->ignore();
+                return;
+            }
+            m_recordUnsaved = false;
+            break;
+        case Dialogs::CloseAnswer::Discard:
+            break;
+        case Dialogs::CloseAnswer::Cancel:
+            event->ignore();
+            return;
+        }
+    }
+    // The program ends with its main window: the help windows go with it.
+    if (m_help) {
+        if (RoradeVavezHelpEdit *editor = m_help->editor())
+            editor->close();
+        m_help->close();
+    }
+    QMainWindow::closeEvent(event);
+    emit closed();
+}
+
+void RoradeVavez::keyStateChanged(int keyIndex, KeyState state)
+{
+    // Idle is the button face. Released takes the palette's dark shade of the
+    // button face: clearly apart from idle and from red in light and dark
+    // themes alike, and the palette's text stays legible on it.
+    QColor colour;
+    switch (state) {
+    case KeyState::Idle:
+        colour = palette().color(QPalette::Button);
+        break;
+    case KeyState::Held:
+        colour = QColor(255, 0, 0);
+        break;
+    case KeyState::Released:
+        colour = palette().color(QPalette::Dark);
+        break;
+    }
+    QLabel *label = m_keyLabels[keyIndex];
+    QPalette labelPalette = label->palette();
+    labelPalette.setColor(QPalette::Window, colour);
+    label->setPalette(labelPalette);
+}
+
+void RoradeVavez::rowsAppended(std::size_t first, std::size_t count)
+{
+    m_recordModel->rowsAppended(int(first), int(count));
+    if (first + count > 1) // more than the header
+        m_recordUnsaved = true;
+}
+
+void RoradeVavez::recordReset()
+{
+    m_recordModel->reset();
+    m_recordUnsaved = false;
+}
+
+void RoradeVavez::keyEventHandled()
+{
+    m_capture->clear();
+    m_recordView->scrollToEnd();
+}
+
+QString RoradeVavez::actionText(int keyIndex) const
+{
+    return m_actionBoxes.at(keyIndex)->text();
+}
+
+void RoradeVavez::setActionText(int keyIndex, const QString &text)
+{
+    m_actionBoxes.at(keyIndex)->setText(text);
+}
+
+void RoradeVavez::setCaption(const QString &caption)
+{
+    setWindowTitle(caption);
+}
+
+bool RoradeVavez::autoSaveRecordFileId() const
+{
+    return m_autoSaveRecordFileId->isChecked();
+}
+
+void RoradeVavez::focusCapture()
+{
+    m_capture->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace pavlune

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "files/filecommands.h"
+#include "recording/keyrecorder.h"
+#include "windows/activationtracker.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QLocale;
+
+namespace pavlune {
+
+class Clock;
+class Dialogs;
+class KeyCapture;
+class RecordModel;
+class RecordView;
+class RoradeVavezHelp;
+
+// How the locale writes times of day and decimal numbers.
+TimeForm timeFormFor(const QLocale &locale);
+
+// The main window: the key grid with the action texts, the live record and the
+// two options. Letter keys typed into the off-screen capture box go to the key
+// recorder; the menu starts the file commands, help and About.
+class RoradeVavez : public QMainWindow, private RecorderListener, private CommandTarget
+{
+    Q_OBJECT
+
+public:
+    static constexpr char kEnableChangeActions[] = "Enable Change Actions ";
+    static constexpr char kDisableChangeActions[] = "Disable Change Actions";
+
+    // Null dialogs or clock stand for Qt's dialogs and the system clock.
+    explicit RoradeVavez(Dialogs *dialogs = nullptr, Clock *clock = nullptr,
+                         QWidget *parent = nullptr);
+    ~RoradeVavez() override;
+
+    // The help windows register here, so that moving between the program's
+    // windows counts as activation.
+    ActivationTracker &activationTracker() { return m_activationTracker; }
+
+    KeyRecorder &recorder() { return m_recorder; }
+    FileCommands &fileCommands() { return m_fileCommands; }
+    RecordView *recordView() const { return m_recordView; }
+    // The folder the program was started in (the working directory at creation).
+    const QString &programFolder() const { return m_programFolder; }
+
+    // Hands a release still waiting for its follow-up to the recorder.
+    void flushPendingRelease();
+
+    void loadSettings();
+    void saveSettings() override;
+
+signals:
+    // The window was closed for good: the program ends.
+    void closed();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildKeyGrid(QWidget *client);
+    void buildControls(QWidget *client);
+    void buildMenu();
+    void chainTabOrder();
+    QAction *addMenuCommand(const char *objectName, const QString &caption,
+                            std::function<void()> command);
+    void activated();
+
+    void toggleActionEditing();
+    void clearRecord();
+    void saveRecord();
+    void showHelp();
+    void showAbout();
+    void recordOffClicked();
+    void setActionBoxesEnabled(bool enabled);
+
+    // RecorderListener
+    void keyStateChanged(int keyIndex, KeyState state) override;
+    void rowsAppended(std::size_t first, std::size_t count) override;
+    void recordReset() override;
+    void keyEventHandled() override;
+
+    // CommandTarget
+    QString actionText(int keyIndex) const override;
+    void setActionText(int keyIndex, const QString &text) override;
+    void setCaption(const QString &caption) override;
+    bool autoSaveRecordFileId() const override;
+    void focusCapture() override;
+
+    std::unique_ptr<Clock> m_ownClock;
+    Clock &m_clock;
+    std::unique_ptr<Dialogs> m_ownDialogs;
+    Dialogs &m_dialogs;
+    const QString m_programFolder; // Dir1, fixed at creation
+    TimeTexts m_timeTexts;
+    ActionTable m_actions;
+    KeyRecorder m_recorder;
+    FileCommands m_fileCommands;
+    ActivationTracker m_activationTracker;
+
+    KeyCapture *m_capture = nullptr; // Text1
+    std::array<QLabel *, kKeyCount> m_keyLabels{};
+    std::array<QLineEdit *, kKeyCount> m_actionBoxes{};
+    RecordModel *m_recordModel = nullptr;
+    RecordView *m_recordView = nullptr; // lstActions
+    QCheckBox *m_recordOff = nullptr;
+    QCheckBox *m_autoSaveRecordFileId = nullptr;
+    QAction *m_changeActions = nullptr;
+
+    bool m_firstShowDone = false;
+    // Rows were appended that no "Save Record" has written yet.
+    bool m_recordUnsaved = false;
+    // A failed settings save is told once, until a save succeeds again.
+    bool m_settingsErrorShown = false;
+
+    // Last, so that it goes before the state it refers to.
+    std::unique_ptr<RoradeVavezHelp> m_help;
+};
+
+} // namespace pavlune
