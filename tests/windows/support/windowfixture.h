@@ -1,0 +1,85 @@
+#pragma once
+
+#include "common/scripteddialogs.h"
+#include "recording/fakeclock.h"
+#include "windows/roradevavez.h"
+
+#include <QByteArray>
+#include <QEvent>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QCheckBox;
+
+// A main window in a program folder of its own (a temporary working directory),
+// with scripted dialogs and a clock the test sets. The folder and the working
+// directory are restored when the fixture goes.
+class WindowFixture
+{
+public:
+    WindowFixture();
+    ~WindowFixture();
+    WindowFixture(const WindowFixture &) = delete;
+    WindowFixture &operator=(const WindowFixture &) = delete;
+
+    // Creates the window; files the window reads at start go in before this.
+    pavlune::RoradeVavez &create();
+    // Creates the window if needed, shows it and waits until it is active.
+    bool show();
+
+    pavlune::RoradeVavez &window() { return *m_window; }
+    QString folder() const { return m_folder; }
+    QString path(const QString &fileName) const;
+
+    // Keys go where the keyboard sends them: to the focus widget.
+    void press(Qt::Key key);
+    void release(Qt::Key key);
+    void tap(Qt::Key key);
+    // A key event as the window system delivers it, with its auto-repeat mark
+    // and its timestamp.
+    void sendKey(QEvent::Type type, Qt::Key key, bool autoRepeat, quint64 timestamp);
+
+    // Plays a script of key events such as "A+45 B+50 A-80@1300r": a letter, +
+    // for a press or - for a release, at 14:35:07 plus the hundredths; then
+    // optionally @ and the event's timestamp, and r for the auto-repeat mark.
+    // Events without a timestamp are typed as QTest types them.
+    void play(const QString &script);
+
+    // A mouse click on a menu bar entry, a widget, or a widget found by name.
+    void clickMenu(const QString &objectName);
+    void click(QWidget *widget);
+    void click(const QString &objectName);
+
+    template <typename T = QWidget> T *find(const QString &objectName) const
+    {
+        return m_window->findChild<T *>(objectName);
+    }
+    QLabel *keyLabel(char letter) const;
+    QLineEdit *actionBox(char letter) const;
+    QCheckBox *recordOffBox() const;
+    QCheckBox *autoSaveBox() const;
+    QAction *menuEntry(const QString &objectName) const;
+    QWidget *focusWidget() const;
+    QString focusName() const;
+
+    // The record as shown, tabs written as "|".
+    QStringList rows() const;
+    // Sets the clock to 14:35:07 plus the hundredths.
+    void setHundredths(int hundredths);
+
+    QByteArray readFile(const QString &fileName) const;
+    void writeFile(const QString &fileName, const QByteArray &bytes) const;
+
+    ScriptedDialogs dialogs;
+    FakeClock clock;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_folder;
+    QString m_previousFolder;
+    std::unique_ptr<pavlune::RoradeVavez> m_window;
+};
