@@ -1,0 +1,248 @@
+// Qt's file dialog and message box as the commands use them, and the time form
+// the main window takes from the locale.
+#include "windows/qtdialogs.h"
+#include "windows/roradevavez.h"
+
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+
+using pavlune::Dialogs;
+using pavlune::FileDialogState;
+using pavlune::QtDialogs;
+
+namespace {
+
+// Runs the check on the modal dialog once it is up, then lets the dialog go.
+void whenModal(std::function<void(QWidget *)> check)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, check] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        check(modal);
+    });
+    timer->start();
+}
+
+} // namespace
+
+class TestQtDialogs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void nameFilters_data();
+    void nameFilters();
+    void fileDialogSetUp_data();
+    void fileDialogSetUp();
+    void chosenFileComesBack_data();
+    void chosenFileComesBack();
+    void message();
+    void closeQuestion_data();
+    void closeQuestion();
+    void timeForm_data();
+    void timeForm();
+};
+
+void TestQtDialogs::nameFilters_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("nameFilters");
+
+    QTest::newRow("action files") << "Action Files (*.act)|*.act"
+                                  << QStringList{"Action Files (*.act)"};
+    QTest::newRow("text files") << "Text Files (*.txt)|*.txt" << QStringList{"Text Files (*.txt)"};
+    QTest::newRow("pattern only after the bar")
+        << "Pictures|*.png;*.jpg" << QStringList{"Pictures (*.png *.jpg)"};
+    QTest::newRow("two filters") << "A (*.a)|*.a|B (*.b)|*.b" << QStringList{"A (*.a)", "B (*.b)"};
+    QTest::newRow("none") << "" << QStringList{};
+}
+
+void TestQtDialogs::nameFilters()
+{
+    QFETCH(QString, filter);
+    QFETCH(QStringList, nameFilters);
+    QCOMPARE(QtDialogs::nameFilters(filter), nameFilters);
+}
+
+void TestQtDialogs::fileDialogSetUp_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QString>("fileName"); // "<name>/" stands for the name's folder
+    QTest::addColumn<QString>("folder");   // where the dialog opens: "name" or "start"
+    QTest::addColumn<QString>("selected"); // the file name preselected
+
+    QTest::newRow("open, name with a folder") << false << "<name>/Piano.act"
+                                              << "name"
+                                              << "Piano.act";
+    QTest::newRow("save, name with a folder") << true << "<name>/Piano 130116143507"
+                                              << "name"
+                                              << "Piano 130116143507";
+    QTest::newRow("save, bare name") << true << "Pavlune 130116143507"
+                                     << "start"
+                                     << "Pavlune 130116143507";
+    QTest::newRow("open, no name") << false << ""
+                                   << "start"
+                                   << "";
+}
+
+void TestQtDialogs::fileDialogSetUp()
+{
+    QFETCH(bool, save);
+    QFETCH(QString, fileName);
+    QFETCH(QString, folder);
+    QFETCH(QString, selected);
+    QTemporaryDir nameFolder;
+    QTemporaryDir startFolder;
+    FileDialogState state{pavlune::kActionFilter, fileName.replace("<name>", nameFolder.path()),
+                          startFolder.path()};
+
+    QFileDialog dialog;
+    QtDialogs::prepare(dialog, state, save);
+    QVERIFY(dialog.testOption(QFileDialog::DontUseNativeDialog));
+    QVERIFY(dialog.testOption(QFileDialog::DontConfirmOverwrite));
+    QCOMPARE(dialog.fileMode(), QFileDialog::AnyFile);
+    QCOMPARE(dialog.acceptMode(), save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    QVERIFY(dialog.defaultSuffix().isEmpty());
+    QCOMPARE(dialog.nameFilters(), QStringList{"Action Files (*.act)"});
+    const QString opensIn = folder == "name" ? nameFolder.path() : startFolder.path();
+    QCOMPARE(dialog.directory().absolutePath(), QDir(opensIn).absolutePath());
+    const QStringList chosen = dialog.selectedFiles();
+    QCOMPARE(chosen.size(), 1);
+    if (selected.isEmpty())
+        QVERIFY(QFileInfo(chosen.constFirst()).isDir()); // nothing preselected
+    else
+        QCOMPARE(QFileInfo(chosen.constFirst()).fileName(), selected);
+}
+
+void TestQtDialogs::chosenFileComesBack_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("open") << false << true;
+    QTest::newRow("save") << true << true;
+    QTest::newRow("open, cancelled") << false << false;
+    QTest::newRow("save, cancelled") << true << false;
+}
+
+void TestQtDialogs::chosenFileComesBack()
+{
+    QFETCH(bool, save);
+    QFETCH(bool, accept);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("new set.act"); // need not exist, even to open
+    QtDialogs dialogs;
+    whenModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        dialog->selectFile(path);
+        if (accept)
+            static_cast<QDialog *>(dialog)->accept(); // checks the choice as OK does
+        else
+            dialog->reject();
+    });
+    const FileDialogState state{pavlune::kActionFilter, {}, folder.path()};
+    const QString answer = save ? dialogs.showSave(state) : dialogs.showOpen(state);
+    QCOMPARE(answer, accept ? path : QString());
+}
+
+void TestQtDialogs::message()
+{
+    QtDialogs dialogs;
+    QString shownText;
+    QString shownTitle;
+    whenModal([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        shownText = box->text();
+        shownTitle = box->windowTitle();
+        QCOMPARE(box->icon(), QMessageBox::NoIcon);
+        QCOMPARE(box->standardButtons(), QMessageBox::Ok);
+        QCOMPARE(box->textFormat(), Qt::PlainText);
+        box->button(QMessageBox::Ok)->click();
+    });
+    dialogs.showMessage("MajorVer=1\n\rMinorVer=<2>\n\r", "This Software Title=Pavlune");
+    QCOMPARE(shownText, QStringLiteral("MajorVer=1\nMinorVer=<2>\n"));
+    QCOMPARE(shownTitle, QStringLiteral("This Software Title=Pavlune"));
+}
+
+void TestQtDialogs::closeQuestion_data()
+{
+    QTest::addColumn<int>("button"); // a QMessageBox::StandardButton, or 0 for Esc
+    QTest::addColumn<Dialogs::CloseAnswer>("answer");
+    QTest::newRow("Save") << int(QMessageBox::Save) << Dialogs::CloseAnswer::Save;
+    QTest::newRow("Discard") << int(QMessageBox::Discard) << Dialogs::CloseAnswer::Discard;
+    QTest::newRow("Cancel") << int(QMessageBox::Cancel) << Dialogs::CloseAnswer::Cancel;
+    QTest::newRow("Esc") << 0 << Dialogs::CloseAnswer::Cancel;
+}
+
+void TestQtDialogs::closeQuestion()
+{
+    QFETCH(int, button);
+    QFETCH(Dialogs::CloseAnswer, answer);
+    QtDialogs dialogs;
+    whenModal([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        if (button)
+            box->button(QMessageBox::StandardButton(button))->click();
+        else
+            QTest::keyClick(box, Qt::Key_Escape);
+    });
+    QCOMPARE(dialogs.askSaveRecordBeforeClose(), answer);
+}
+
+void TestQtDialogs::timeForm_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("decimalSeparator");
+    QTest::addColumn<QString>("timeSeparator");
+    QTest::addColumn<bool>("twelveHour");
+    QTest::addColumn<bool>("padHour");
+
+    QTest::newRow("C") << "C"
+                       << "."
+                       << ":" << false << true;
+    QTest::newRow("en_US") << "en_US"
+                           << "."
+                           << ":" << true << false;
+    QTest::newRow("de_DE") << "de_DE"
+                           << ","
+                           << ":" << false << true;
+    QTest::newRow("fi_FI") << "fi_FI"
+                           << ","
+                           << "." << false << false;
+    QTest::newRow("fr_CA, quoted separator") << "fr_CA"
+                                             << ","
+                                             << " h " << false << true;
+    QTest::newRow("ko_KR, marker first") << "ko_KR"
+                                         << "."
+                                         << ":" << true << false;
+}
+
+void TestQtDialogs::timeForm()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, decimalSeparator);
+    QFETCH(QString, timeSeparator);
+    QFETCH(bool, twelveHour);
+    QFETCH(bool, padHour);
+    const pavlune::TimeForm form = pavlune::timeFormFor(QLocale(locale));
+    QCOMPARE(QString::fromStdString(form.decimalSeparator), decimalSeparator);
+    QCOMPARE(QString::fromStdString(form.timeSeparator), timeSeparator);
+    QCOMPARE(form.twelveHour, twelveHour);
+    QCOMPARE(form.padHour, padHour);
+}
+
+QTEST_MAIN(TestQtDialogs)
+#include "tst_roradevavez_dialogs.moc"
