@@ -83,7 +83,9 @@ void RoradeVavezHelpEdit::showEvent(QShowEvent *event)
     if (m_shownBefore)
         return;
     m_shownBefore = true;
-    m_tracker.firstShown(this);
+    // Once the window is up, so that a message about the file stands over it.
+    QMetaObject::invokeMethod(
+        this, [this] { m_tracker.firstShown(this); }, Qt::QueuedConnection);
 }
 
 void RoradeVavezHelpEdit::keyPressEvent(QKeyEvent *event)
