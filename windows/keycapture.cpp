@@ -9,6 +9,8 @@ namespace pavlune {
 KeyCapture::KeyCapture(KeyRecorder &recorder, Clock &clock, QWidget *parent)
     : QLineEdit(parent), m_recorder(recorder), m_clock(clock)
 {
+    // Keys come straight from the keyboard, never composed by an input method.
+    setAttribute(Qt::WA_InputMethodEnabled, false);
     m_flushTimer.setSingleShot(true);
     m_flushTimer.setInterval(kPairWaitMsecs);
     connect(&m_flushTimer, &QTimer::timeout, this, &KeyCapture::flushPendingRelease);

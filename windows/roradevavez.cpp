@@ -217,6 +217,8 @@ QAction *RoradeVavez::addMenuCommand(const char *objectName, const QString &capt
 
 void RoradeVavez::buildMenu()
 {
+    // The entries are commands in the window itself, not in a desktop-wide menu.
+    menuBar()->setNativeMenuBar(false);
     addMenuCommand("mnuLoadActions", QStringLiteral("Load Actions"),
                    [this] { m_fileCommands.loadActions(); });
     addMenuCommand("mnuSaveActions", QStringLiteral("Save Actions"),
