@@ -1,0 +1,78 @@
+// "Load Actions" on a file holding the input, then "Save Actions" and a second
+// load of what was saved.
+#include "fuzzfile.h"
+
+#include "common/faketarget.h"
+#include "common/scripteddialogs.h"
+#include "files/filecommands.h"
+#include "files/textfile.h"
+#include "recording/fakeclock.h"
+#include "recording/recordlist.h"
+#include "recording/timetexts.h"
+
+using namespace pavlune;
+
+namespace {
+
+struct Window
+{
+    FakeClock clock;
+    TimeTexts texts{clock};
+    RecordList record;
+    FakeTarget target;
+    ScriptedDialogs dialogs;
+    FileCommands commands{target, dialogs, texts, record};
+
+    Window() { target.actions.fill(QStringLiteral("before")); }
+
+    void load(const QString &path)
+    {
+        dialogs.answers = QStringList{path};
+        commands.loadActions();
+    }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    static const FuzzFile file(QStringLiteral("in.act"));
+    static const QString savedPath = file.folder() + QStringLiteral("/saved.act");
+    file.write(data, size);
+
+    Window window;
+    window.load(file.path());
+    FUZZ_CHECK(window.commands.actionDialog().fileName == file.path());
+    if (qint64(size) > kLoadSizeLimit) {
+        FUZZ_CHECK(window.dialogs.messages == QStringList{QString::fromLatin1(kTooLargeMessage)});
+        FUZZ_CHECK(window.target.actions == QStringList(kKeyCount, QStringLiteral("before")));
+        FUZZ_CHECK(window.target.steps.isEmpty());
+        return 0;
+    }
+    const QStringList lines = splitLines(decodeText(FuzzFile::bytes(data, size)));
+    if (lines.isEmpty()) {
+        // Nothing to load: said so, and nothing changed.
+        FUZZ_CHECK(window.dialogs.messages.size() == 1);
+        FUZZ_CHECK(window.target.actions == QStringList(kKeyCount, QStringLiteral("before")));
+        FUZZ_CHECK(window.target.caption == QStringLiteral("Pavlune"));
+        FUZZ_CHECK(window.target.steps.isEmpty());
+        return 0;
+    }
+    FUZZ_CHECK(window.dialogs.messages.isEmpty());
+    FUZZ_CHECK(window.target.caption == FileCommands::captionFor(file.path()));
+    const qsizetype loaded = std::min<qsizetype>(lines.size(), kKeyCount);
+    for (qsizetype k = 0; k < kKeyCount; ++k)
+        FUZZ_CHECK(window.target.actions[k] == (k < loaded ? lines[k] : QStringLiteral("before")));
+    FUZZ_CHECK(window.target.steps ==
+               (loaded == kKeyCount ? QStringList{"focus"} : QStringList{"settings", "focus"}));
+
+    // Saved and loaded again, all 26 texts come back.
+    window.dialogs.answers = QStringList{savedPath};
+    window.commands.saveActions();
+    FUZZ_CHECK(window.dialogs.messages.isEmpty());
+    Window again;
+    again.load(savedPath);
+    const qsizetype first = startsWithByteOrderMark(window.target.actions) ? 1 : 0;
+    FUZZ_CHECK(again.target.actions.mid(first) == window.target.actions.mid(first));
+    return 0;
+}

@@ -1,0 +1,34 @@
+// The line reader: decoding as UTF-8 or Windows-1252 and splitting at CR LF, CR
+// and LF, from bytes and from a file.
+#include "fuzzfile.h"
+
+#include "files/textfile.h"
+
+using namespace pavlune;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    static const FuzzFile file(QStringLiteral("lines.txt"));
+    const QByteArrayView bytes = FuzzFile::bytes(data, size);
+
+    const QString text = decodeText(bytes);
+    // One character per byte at most: UTF-8 takes one to four, Windows-1252 one.
+    FUZZ_CHECK(text.size() <= qsizetype(size));
+    const QStringList lines = splitLines(text);
+    for (const QString &line : lines)
+        FUZZ_CHECK(!line.contains(QLatin1Char('\r')) && !line.contains(QLatin1Char('\n')));
+
+    // Written back as the program writes lines, they read the same.
+    QByteArray written;
+    for (const QString &line : lines)
+        appendLine(written, QStringView(line));
+    if (!startsWithByteOrderMark(lines))
+        FUZZ_CHECK(splitLines(decodeText(written)) == lines);
+
+    file.write(data, size);
+    const TextFileContent content = readTextFile(file.path());
+    FUZZ_CHECK(content.read());
+    FUZZ_CHECK(content.size == qint64(size));
+    FUZZ_CHECK(content.lines == lines);
+    return 0;
+}
