@@ -37,3 +37,35 @@ configure_and_build() {
     cmake -S "$PAVLUNE_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
     cmake --build "$dir" --parallel "$(nproc)"
 }
+
+# clang and its runtimes, for the fuzz targets.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
+# Sanitizer settings for every sanitized run: stop at the first report, and
+# report leaks, except those listed in tools/lsan.supp (third-party frames only).
+export_sanitizer_options() {
+    export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:print_summary=1"
+    export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:print_summary=1"
+    export LSAN_OPTIONS="suppressions=$PAVLUNE_ROOT/tools/lsan.supp:print_suppressions=0"
+}
+
+# run_tests BUILD_DIR: every test of a build, headless.
+run_tests() {
+    QT_QPA_PLATFORM=offscreen ctest --test-dir "$1" --output-on-failure --parallel "$(nproc)"
+}
+
+# run_stage NAME COMMAND...: runs one stage and keeps its time for stage_report.
+STAGE_TIMES=()
+run_stage() {
+    local name=$1
+    shift
+    local start=$SECONDS
+    echo "==> $name"
+    "$@"
+    STAGE_TIMES+=("$(printf '%-24s %5ds' "$name" $((SECONDS - start)))")
+}
+
+stage_report() {
+    echo "==> Stage times"
+    printf '    %s\n' "${STAGE_TIMES[@]}"
+}
