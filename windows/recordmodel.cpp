@@ -23,6 +23,9 @@ QVariant RecordModel::data(const QModelIndex &index, int role) const
 
 QString RecordModel::rowText(int row) const
 {
+    // The list may have been emptied a moment before the model hears of it.
+    if (row < 0 || std::size_t(row) >= m_rows.size())
+        return {};
     const std::string_view text = m_rows.row(std::size_t(row));
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }

@@ -13,9 +13,12 @@
 #include "windows/roradevavezhelpedit.h"
 #include "windows/twips.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFont>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -39,12 +42,22 @@ T *place(T *widget, const char *objectName, int left, int top, int width, int he
     return widget;
 }
 
+// The captions are laid out for a narrow 8-point font; with a wider font a
+// caption grows to the right instead of being cut off.
+void fitToCaption(QWidget *widget)
+{
+    const QSize hint = widget->sizeHint();
+    widget->resize(std::max(widget->width(), hint.width()),
+                   std::max(widget->height(), hint.height()));
+}
+
 QLabel *addCaption(QWidget *client, const char *objectName, const char *caption, int left,
                    int width, Qt::Alignment alignment)
 {
     auto *label =
         place(new QLabel(QString::fromLatin1(caption), client), objectName, left, 0, width, 255);
     label->setAlignment(alignment | Qt::AlignTop);
+    fitToCaption(label);
     return label;
 }
 
@@ -112,6 +125,11 @@ RoradeVavez::RoradeVavez(Dialogs *dialogs, Clock *clock, QWidget *parent)
 
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
+    // The layout was made for 8-point captions: at the toolkit's usual 9 or 10
+    // points they would not fit their places.
+    QFont clientFont = client->font();
+    clientFont.setPointSizeF(8.25);
+    client->setFont(clientFont);
     client->setFixedSize(twips(12495, client), twips(6600, client));
     setCentralWidget(client);
 
@@ -186,6 +204,7 @@ void RoradeVavez::buildControls(QWidget *client)
 
     m_recordOff = place(new QCheckBox(QStringLiteral("Include Off Action"), client), "chkRecordOff",
                         7920, 0, 1575, 195);
+    fitToCaption(m_recordOff);
     m_recordOff->setChecked(true);
     m_recorder.setIncludeOffAction(true);
     // The recorder follows the box whoever changes it; only the user's click saves.
@@ -196,6 +215,7 @@ void RoradeVavez::buildControls(QWidget *client)
     m_autoSaveRecordFileId =
         place(new QCheckBox(QStringLiteral("Auto Save Record File ID"), client),
               "chkAutoSaveRecordFileID", 9840, 0, 2415, 195);
+    fitToCaption(m_autoSaveRecordFileId);
     m_autoSaveRecordFileId->setChecked(true);
 
     // Below the client area: never seen, but it holds the focus.
@@ -438,6 +458,9 @@ void RoradeVavez::rowsAppended(std::size_t first, std::size_t count)
 void RoradeVavez::recordReset()
 {
     m_recordModel->reset();
+    // Every key shows idle at once.
+    for (QLabel *label : m_keyLabels)
+        label->repaint();
     m_recordUnsaved = false;
 }
 
