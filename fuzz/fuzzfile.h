@@ -49,11 +49,15 @@ public:
 
 private:
     // A file rewritten thousands of times a second belongs in memory: on a disk
-    // filesystem each truncate and rewrite waits for the disk.
+    // filesystem each truncate and rewrite waits for the disk. tools/fuzz.sh
+    // names a folder it removes afterwards, as a crash leaves the file behind.
     static QString memoryFolderTemplate()
     {
-        const QFileInfo shm(QStringLiteral("/dev/shm"));
-        const QString base = shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
+        QString base = qEnvironmentVariable("PAVLUNE_FUZZ_TMPDIR");
+        if (base.isEmpty()) {
+            const QFileInfo shm(QStringLiteral("/dev/shm"));
+            base = shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
+        }
         return base + QStringLiteral("/pavlune-fuzz-XXXXXX");
     }
 

@@ -14,6 +14,13 @@ configure_and_build "$build" -DCMAKE_CXX_COMPILER=clang++ -DPAVLUNE_FUZZ=ON -DPA
     -DPAVLUNE_BENCH=OFF
 export_sanitizer_options
 
+# The targets' scratch files, in memory when possible, removed even after a crash.
+scratch_parent=/dev/shm
+[ -d "$scratch_parent" ] && [ -w "$scratch_parent" ] || scratch_parent=${TMPDIR:-/tmp}
+PAVLUNE_FUZZ_TMPDIR=$(mktemp -d "$scratch_parent/pavlune-fuzz.XXXXXX")
+export PAVLUNE_FUZZ_TMPDIR
+trap 'rm -rf "$PAVLUNE_FUZZ_TMPDIR"' EXIT
+
 failed=()
 for seeds in "$PAVLUNE_ROOT"/fuzz/corpus/*/; do
     name=$(basename "$seeds")
