@@ -1,0 +1,607 @@
+#!/usr/bin/env bash
+# End-to-end test on a real X server: starts the built program from a fresh
+# program folder under Xvfb with the openbox window manager, and works it as a
+# user does, with xdotool: letter keys typed, held and overlapped, menu entries
+# clicked, paths typed into the file dialogs, the help edited, About opened.
+# Then it checks byte for byte what landed on disk. A screenshot of the main
+# window is kept in BUILD_DIR/e2e-main-window.png; on failure the whole screen
+# is kept too, in BUILD_DIR/e2e-failure-screen.png.
+#   tools/e2e.sh BUILD_DIR
+# Installs the Debian packages it needs; exits non-zero on any failure.
+# shellcheck source=tools/common.sh
+source "$(dirname "$0")/common.sh"
+
+E2E_PACKAGES=(xvfb openbox xdotool imagemagick x11-utils x11-xserver-utils)
+# The whole run takes well under a minute; this only stops a hang.
+E2E_TIME_LIMIT=240
+
+if [ $# -ne 1 ]; then
+    echo "Usage: tools/e2e.sh BUILD_DIR" >&2
+    exit 2
+fi
+if [ ! -d "$1" ]; then
+    echo "e2e: no build folder $1" >&2
+    exit 1
+fi
+BUILD_DIR=$(cd "$1" && pwd)
+PROGRAM="$BUILD_DIR/program/pavlune"
+LOCATE="$BUILD_DIR/tests/e2e/pavlune_e2e_locate"
+SCREENSHOT="$BUILD_DIR/e2e-main-window.png"
+FAILURE_SCREENSHOT="$BUILD_DIR/e2e-failure-screen.png"
+for built in "$PROGRAM" "$LOCATE"; do
+    if [ ! -x "$built" ]; then
+        echo "e2e: $built is missing: build $BUILD_DIR with its tests first" >&2
+        exit 1
+    fi
+done
+ensure_packages "${E2E_PACKAGES[@]}"
+rm -f "$FAILURE_SCREENSHOT"
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/pavlune-e2e.XXXXXX")
+# Paths are typed into the file dialogs key by key.
+if [[ ! $WORK =~ ^[A-Za-z0-9/._-]+$ ]]; then
+    echo "e2e: the temporary folder $WORK holds characters that cannot be typed; set TMPDIR" >&2
+    rmdir "$WORK"
+    exit 1
+fi
+PROGRAM_FOLDER="$WORK/program"
+SETS="$WORK/sets"
+RECORDS="$WORK/records"
+SETTINGS="$PROGRAM_FOLDER/RoradeVavezConfig.ini"
+HELP_FILE="$PROGRAM_FOLDER/PavluneHelp.txt"
+mkdir -p "$PROGRAM_FOLDER" "$SETS" "$RECORDS" "$WORK/locate" "$WORK/home" "$WORK/runtime"
+chmod 700 "$WORK/runtime"
+cp "$PROGRAM" "$BUILD_DIR/program/PavluneHelp.txt" "$BUILD_DIR/program/Pavlune.project" \
+    "$PROGRAM_FOLDER/"
+cp "$HELP_FILE" "$WORK/help-as-delivered"
+
+XVFB_PID=
+OPENBOX_PID=
+PAVLUNE_PID=
+WATCHDOG_PID=
+FAILED=0
+X_READY=0
+
+stop_process() {
+    local pid=$1
+    [ -n "$pid" ] || return 0
+    kill "$pid" 2>/dev/null || return 0
+    local tries=50
+    while kill -0 "$pid" 2>/dev/null && [ $tries -gt 0 ]; do
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
+cleanup() {
+    stop_process "$WATCHDOG_PID"
+    stop_process "$PAVLUNE_PID"
+    stop_process "$OPENBOX_PID"
+    stop_process "$XVFB_PID"
+    if [ $FAILED -eq 0 ]; then
+        rm -rf "$WORK"
+    else
+        echo "e2e: the session's files are kept in $WORK" >&2
+    fi
+}
+trap cleanup EXIT
+trap 'fail "stopped after ${E2E_TIME_LIMIT}s: something hangs"' USR1
+
+fail() {
+    FAILED=1
+    echo "e2e: FAIL: $*" >&2
+    if [ $X_READY -eq 1 ]; then
+        import -window root "$FAILURE_SCREENSHOT" 2>/dev/null &&
+            echo "e2e: the screen is in $FAILURE_SCREENSHOT" >&2
+    fi
+    if [ -s "$WORK/pavlune.log" ]; then
+        echo "e2e: the program said:" >&2
+        sed 's/^/    /' "$WORK/pavlune.log" >&2
+    fi
+    exit 1
+}
+
+step() {
+    echo "e2e: $*"
+}
+
+# wait_until SECONDS WHAT COMMAND...: runs COMMAND every tenth of a second until
+# it succeeds; fails after SECONDS.
+wait_until() {
+    local tries=$(($1 * 10)) what=$2
+    shift 2
+    until "$@"; do
+        tries=$((tries - 1))
+        [ $tries -gt 0 ] || fail "timed out waiting for $what"
+        sleep 0.1
+    done
+}
+
+# --- The X server, its settings and the window manager -----------------------
+
+xvfb_is_ready() {
+    kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+    grep -qs '^[0-9]' "$WORK/display"
+}
+
+start_x() {
+    # Xvfb takes the first free display and writes its number once it is ready.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp \
+        3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    wait_until 20 "Xvfb to start" xvfb_is_ready
+    DISPLAY=":$(head -n 1 "$WORK/display")"
+    export DISPLAY
+    X_READY=1
+    step "X server on display $DISPLAY"
+}
+
+# Auto-repeat on, so that a key held for two seconds sends the release+press
+# pairs of a real keyboard; the delay leaves the short overlaps unrepeated.
+# (Output is searched from a here-string, never from a pipe: under pipefail a
+# grep -q that stops early would fail the pipe with SIGPIPE.)
+repeat_is_set() {
+    xset r on && xset r rate 500 30 &&
+        grep -q 'auto repeat delay:  *500  *repeat rate:  *30' <<<"$(xset q)"
+}
+
+wm_is_running() {
+    grep -q 'window id' <<<"$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)"
+}
+
+start_wm() {
+    # Without a window manager X would drop the focus whenever a dialog closes.
+    openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+    OPENBOX_PID=$!
+    wait_until 20 "openbox to start" wm_is_running
+}
+
+# --- Where the controls are ---------------------------------------------------
+
+declare -A POSITION
+declare -A SIZE
+
+locate_controls() {
+    (cd "$WORK/locate" && timeout 60 "$LOCATE") >"$WORK/positions" 2>"$WORK/locate.log" ||
+        fail "measuring the controls failed: $(cat "$WORK/locate.log")"
+    local window name x y
+    while read -r window name x y; do
+        if [ "$name" = size ]; then
+            SIZE[$window]="${x}x$y"
+        else
+            POSITION["$window $name"]="$x $y"
+        fi
+    done <"$WORK/positions"
+    [ -n "${POSITION[main mnuAbout]:-}" ] || fail "the controls' positions are missing"
+}
+
+# --- Windows ------------------------------------------------------------------
+
+active_window() {
+    xdotool getactivewindow 2>/dev/null || true
+}
+
+window_name() {
+    xdotool getwindowname "$1" 2>/dev/null || true
+}
+
+is_active() {
+    [ "$(active_window)" = "$1" ]
+}
+
+# Sets ACTIVE when the active window bears exactly the name given.
+active_is_named() {
+    local window
+    window=$(active_window)
+    [ -n "$window" ] && [ "$(window_name "$window")" = "$1" ] && ACTIVE=$window
+}
+
+wait_active() {
+    wait_until 10 "the window $1 (\"$(window_name "$1")\") to be active" is_active "$1"
+}
+
+# wait_window NAME: waits until a window of that exact name is active; sets ACTIVE
+# to its id.
+wait_window() {
+    ACTIVE=
+    wait_until 10 "a window named \"$1\" to be active (the active one is \"$(window_name "$(active_window)")\")" \
+        active_is_named "$1"
+}
+
+name_is() {
+    [ "$(window_name "$1")" = "$2" ]
+}
+
+name_matches() {
+    [[ $(window_name "$1") =~ $2 ]]
+}
+
+# Sets MAIN_WINDOW to the visible top-level window of the program named exactly
+# "Pavlune" (Qt also makes a hidden leader window named "pavlune").
+find_main_window() {
+    local window
+    for window in $(xdotool search --onlyvisible --pid "$PAVLUNE_PID" 2>/dev/null); do
+        if name_is "$window" Pavlune; then
+            MAIN_WINDOW=$window
+            return 0
+        fi
+    done
+    return 1
+}
+
+# The window under the pointer is WINDOW itself or the frame the window manager
+# put around it.
+pointer_over() {
+    local under
+    under=$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')
+    [ "$under" = "$1" ] ||
+        grep -q "^ *$(printf '0x%x' "$1") " <<<"$(xwininfo -tree -id "$under" 2>/dev/null)"
+}
+
+# click WINDOW PLACE CONTROL: a left click on a control measured in the window
+# of that place (main, help, editor), after making sure nothing covers it.
+click() {
+    local window=$1 place=$2 control=$3
+    local position=${POSITION["$place $control"]:-}
+    [ -n "$position" ] || fail "no position measured for $control"
+    # shellcheck disable=SC2086 # "x y"
+    xdotool mousemove --window "$window" $position
+    pointer_over "$window" ||
+        fail "another window covers $control of \"$(window_name "$window")\""
+    xdotool click 1
+}
+
+# choose_file TITLE PATH: in the file dialog that has opened, types the full
+# path over the proposed name and presses Return.
+choose_file() {
+    wait_window "$1"
+    local dialog=$ACTIVE
+    xdotool key ctrl+a
+    xdotool type "$2"
+    xdotool key Return
+    # A completion list that popped up may take the first Return.
+    local tries=20
+    while is_active "$dialog" && [ $tries -gt 0 ]; do
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    if is_active "$dialog"; then
+        xdotool key Return
+    fi
+    wait_active "$MAIN_WINDOW"
+}
+
+# --- Files --------------------------------------------------------------------
+
+# has_file_like PATTERN: some file matches the glob PATTERN.
+has_file_like() {
+    compgen -G "$1" >/dev/null
+}
+
+same_bytes() {
+    cmp -s "$1" "$2"
+}
+
+# expect_file FILE EXPECTED WHAT: waits until FILE holds EXPECTED's bytes.
+expect_file() {
+    local tries=50
+    until same_bytes "$1" "$2"; do
+        tries=$((tries - 1))
+        if [ $tries -le 0 ]; then
+            echo "e2e: expected bytes of $1:" >&2
+            od -c "$2" | sed 's/^/    /' >&2
+            echo "e2e: found:" >&2
+            if [ -e "$1" ]; then od -c "$1" | sed 's/^/    /' >&2; else echo "    no file" >&2; fi
+            fail "$3"
+        fi
+        sleep 0.1
+    done
+}
+
+# expect_settings RECORD_OFF: the settings file with both folders the program folder.
+expect_settings() {
+    printf ' %s \r\n 1 \r\n%s\r\n%s\r\n' "$1" "$PROGRAM_FOLDER" "$PROGRAM_FOLDER" \
+        >"$WORK/expected-settings"
+    expect_file "$SETTINGS" "$WORK/expected-settings" "$2"
+}
+
+# --- The session --------------------------------------------------------------
+
+# One action text for each letter the session types; Z gets a held key.
+declare -A ACTION_TEXT=(
+    [a]="Taps once"
+    [b]="Held for two seconds"
+    [c]="Outer of the first overlap"
+    [d]="Inner of the first overlap"
+    [e]="Outer of the second overlap"
+    [f]="Inner of the second overlap"
+    [g]="Typed with Shift"
+    [h]="Typed with Caps Lock"
+)
+
+key_index() {
+    printf '%d' $(($(printf '%d' "'$1") - 97))
+}
+
+caps_lock_is() {
+    grep -q "Caps Lock: *$1" <<<"$(xset q)"
+}
+
+type_actions() {
+    step "enable action editing and type the action texts"
+    click "$MAIN_WINDOW" main mnuChangeActions
+    local letter
+    for letter in a b c d e f g h; do
+        click "$MAIN_WINDOW" main "Action$(key_index "$letter")"
+        xdotool type "${ACTION_TEXT[$letter]}"
+    done
+    # A key held in the Z box: auto-repeat types it again and again.
+    click "$MAIN_WINDOW" main Action25
+    xdotool keydown z
+    sleep 1
+    xdotool keyup z
+    click "$MAIN_WINDOW" main mnuChangeActions
+}
+
+save_and_load_actions() {
+    local action_file="$SETS/e2e.act"
+    step "save the action set"
+    click "$MAIN_WINDOW" main mnuSaveActions
+    choose_file "Save As" "$action_file"
+    wait_until 5 "the action file" test -s "$action_file"
+    local held_z
+    held_z=$(sed -n '26p' "$action_file" | tr -d '\r')
+    [[ $held_z =~ ^zzzzz+$ ]] ||
+        fail "the Z box holds \"$held_z\" after z was held for a second: no auto-repeat"
+    local letter
+    {
+        for letter in a b c d e f g h; do
+            printf '%s\r\n' "${ACTION_TEXT[$letter]}"
+        done
+        for letter in i j k l m n o p q r s t u v w x y; do
+            printf '\r\n'
+        done
+        printf '%s\r\n' "$held_z"
+    } >"$WORK/expected-actions"
+    expect_file "$action_file" "$WORK/expected-actions" \
+        "the action file is not the 26 texts typed, each ended by CR LF"
+    expect_settings 1 "the settings file after \"Save Actions\" is wrong"
+
+    step "clear the actions and load the set again"
+    click "$MAIN_WINDOW" main mnuClearActions
+    click "$MAIN_WINDOW" main mnuLoadActions
+    choose_file "Open" "$action_file"
+    local caption="Pavlune ${action_file:0:10} .... ${action_file: -20}"
+    wait_until 5 "the caption \"$caption\" (it is \"$(window_name "$MAIN_WINDOW")\")" \
+        name_is "$MAIN_WINDOW" "$caption"
+}
+
+type_letters() {
+    step "type letters: a tap, a hold, two overlaps, a digit, Shift and Caps Lock"
+    xdotool key a
+    sleep 0.2
+    # Held past the auto-repeat delay: one ON and one OFF row all the same.
+    xdotool keydown b
+    sleep 2
+    xdotool keyup b
+    sleep 0.2
+    # c is held while d is tapped, c goes first: the edge belongs to c.
+    xdotool keydown c
+    sleep 0.1
+    xdotool keydown d
+    sleep 0.1
+    xdotool keyup c
+    sleep 0.1
+    xdotool keyup d
+    sleep 0.2
+    # f is tapped inside e's hold: e's press and f's release are the edges.
+    xdotool keydown e
+    sleep 0.1
+    xdotool keydown f
+    sleep 0.1
+    xdotool keyup f
+    sleep 0.1
+    xdotool keyup e
+    sleep 0.2
+    xdotool key 5
+    sleep 0.2
+    xdotool key shift+g
+    sleep 0.2
+    xdotool key Caps_Lock
+    caps_lock_is on || fail "Caps Lock did not come on"
+    xdotool key h
+    xdotool key Caps_Lock
+    caps_lock_is off || fail "Caps Lock did not go off"
+    sleep 0.2
+}
+
+toggle_off_rows() {
+    step "click \"Include Off Action\" off, tap j, click it on again"
+    click "$MAIN_WINDOW" main chkRecordOff
+    expect_settings 0 "the settings file after the click on \"Include Off Action\" is wrong"
+    xdotool key j
+    sleep 0.2
+    click "$MAIN_WINDOW" main chkRecordOff
+    expect_settings 1 "the settings file after the second click on \"Include Off Action\" is wrong"
+}
+
+edit_help() {
+    local added="Added by the end-to-end test, line ends and all."
+    step "open Help, edit it, save it with Esc"
+    click "$MAIN_WINDOW" main mnuHelp
+    local viewer editor
+    wait_window "Pavlune Help"
+    viewer=$ACTIVE
+    click "$viewer" help EditHelp
+    wait_window "Help Edit  $HELP_FILE"
+    editor=$ACTIVE
+    # The Save button has the focus; Tab goes to the text.
+    xdotool key Tab ctrl+End Return
+    xdotool type "$added"
+    xdotool key Escape
+    local saved="^Help Edit $HELP_FILE - Saved (0[1-9]|1[0-2]):[0-5][0-9] (AM|PM)\$"
+    wait_until 5 "the editor's caption to say it saved (it is \"$(window_name "$editor")\")" \
+        name_matches "$editor" "$saved"
+    { cat "$WORK/help-as-delivered"; printf '%s\r\n' "$added"; } >"$WORK/expected-help"
+    expect_file "$HELP_FILE" "$WORK/expected-help" \
+        "the help file is not the delivered one plus the line typed, ended by CR LF"
+
+    step "close the editor and the viewer"
+    xdotool key alt+F4
+    wait_active "$viewer"
+    xdotool key alt+F4
+    wait_active "$MAIN_WINDOW"
+}
+
+open_about() {
+    step "open About and close it with Return"
+    click "$MAIN_WINDOW" main mnuAbout
+    wait_window 'This Software Title="Pavlune"'
+    xdotool key Return
+    wait_active "$MAIN_WINDOW"
+    xdotool key k
+    sleep 0.2
+}
+
+save_record() {
+    step "save the record under the proposed name, then under a name typed"
+    click "$MAIN_WINDOW" main mnuSaveRecord
+    wait_window "Save As"
+    xdotool key Return
+    wait_active "$MAIN_WINDOW"
+    local proposed=()
+    wait_until 5 "the record file under the proposed name" \
+        has_file_like "$SETS/e2e [0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]"
+    mapfile -t proposed < <(compgen -G "$SETS/e2e [0-9]*")
+    [ ${#proposed[@]} -eq 1 ] || fail "expected one record file beside the action file: ${proposed[*]}"
+    PROPOSED_RECORD=${proposed[0]}
+
+    click "$MAIN_WINDOW" main mnuSaveRecord
+    choose_file "Save As" "$RECORDS/session.txt"
+    wait_until 5 "the record file" test -s "$RECORDS/session.txt"
+    expect_file "$RECORDS/session.txt" "$PROPOSED_RECORD" \
+        "the two saves of the same record differ"
+    expect_settings 1 "the settings file after \"Save Record\" is wrong"
+}
+
+# --- The record file ----------------------------------------------------------
+
+check_record() {
+    local file=$1
+    step "check the record file"
+    [ "$(tail -c 2 "$file" | od -An -c | tr -d ' ')" = '\r\n' ] ||
+        fail "the record file does not end with CR LF"
+    local lines=()
+    mapfile -t lines <"$file"
+    local header=$'Key/Time\tTime\t\tTimeDiff\tON/OFF\tAction\r'
+    [ "${lines[0]}" = "$header" ] || fail "the record's header row is \"${lines[0]}\""
+
+    local stamp='[0-9][0-9]:[0-5][0-9]:[0-5][0-9]\.[0-9][0-9]'
+    local row_form="^([A-Z])/($stamp)"$'\t'"($stamp)"$'\t'"([0-9]+)"$'\t'"(ON|OFF)"$'\t'"(.*)"$'\r$'
+    local found=() line letter duration
+    local hold_b=
+    for line in "${lines[@]:1}"; do
+        [[ $line =~ $row_form ]] || fail "a record row is malformed: \"$line\""
+        letter=${BASH_REMATCH[1]}
+        [ "${BASH_REMATCH[2]}" = "${BASH_REMATCH[3]}" ] ||
+            fail "the two stamps of a row differ: \"$line\""
+        duration=${BASH_REMATCH[4]}
+        if [ "${BASH_REMATCH[5]}" = ON ] && [ "$duration" != 0 ]; then
+            fail "an ON row has a duration: \"$line\""
+        fi
+        if [ "$letter${BASH_REMATCH[5]}" = BOFF ]; then
+            hold_b=$duration
+        fi
+        found+=("$letter ${BASH_REMATCH[5]} ${BASH_REMATCH[6]}")
+    done
+
+    local expected=(
+        "A ON ${ACTION_TEXT[a]}" "A OFF ${ACTION_TEXT[a]}"
+        "B ON ${ACTION_TEXT[b]}" "B OFF ${ACTION_TEXT[b]}"
+        "C ON ${ACTION_TEXT[c]}" "C OFF ${ACTION_TEXT[c]}"
+        "E ON ${ACTION_TEXT[e]}" "F OFF ${ACTION_TEXT[f]}"
+        "G ON ${ACTION_TEXT[g]}" "G OFF ${ACTION_TEXT[g]}"
+        "H ON ${ACTION_TEXT[h]}" "H OFF ${ACTION_TEXT[h]}"
+        "J ON "
+        "K ON " "K OFF "
+    )
+    if [ "$(printf '%s\n' "${found[@]}")" != "$(printf '%s\n' "${expected[@]}")" ]; then
+        echo "e2e: rows expected (letter, edge, action):" >&2
+        printf '    %s\n' "${expected[@]}" >&2
+        echo "e2e: rows found:" >&2
+        printf '    %s\n' "${found[@]}" >&2
+        fail "the record's rows are not those of the keys typed"
+    fi
+    if [ -z "$hold_b" ] || [ "$hold_b" -lt 180 ] || [ "$hold_b" -gt 300 ]; then
+        fail "B was held for two seconds, but its OFF row says $hold_b hundredths"
+    fi
+}
+
+close_program() {
+    step "close the main window"
+    xdotool key alt+F4
+    local tries=100
+    while kill -0 "$PAVLUNE_PID" 2>/dev/null && [ $tries -gt 0 ]; do
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    kill -0 "$PAVLUNE_PID" 2>/dev/null && fail "the program did not end when its window closed"
+    local status=0
+    wait "$PAVLUNE_PID" || status=$?
+    PAVLUNE_PID=
+    [ $status -eq 0 ] || fail "the program ended with status $status"
+}
+
+main() {
+    local start=$SECONDS
+    # The watchdog stops a hung run; every wait below has its own bound as well.
+    (
+        sleep "$E2E_TIME_LIMIT" &
+        sleeper=$!
+        trap 'kill $sleeper 2>/dev/null; exit 0' TERM
+        wait $sleeper && kill -USR1 $$
+    ) &
+    WATCHDOG_PID=$!
+
+    # A home of its own: no settings of the user's Qt or openbox apply, none change.
+    export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config"
+    export XDG_RUNTIME_DIR="$WORK/runtime"
+    # The 24-hour time form in the stamps; Qt on the X server.
+    export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
+
+    start_x
+    start_wm
+    # Xvfb keeps its default rate until a client such as openbox has set up the keyboard.
+    wait_until 10 "the X server to take the auto-repeat settings" repeat_is_set
+    locate_controls
+
+    step "start the program in $PROGRAM_FOLDER"
+    (cd "$PROGRAM_FOLDER" && exec ./pavlune) >"$WORK/pavlune.log" 2>&1 &
+    PAVLUNE_PID=$!
+    MAIN_WINDOW=
+    wait_until 20 "the main window" find_main_window
+    wait_active "$MAIN_WINDOW"
+    local geometry
+    geometry=$(xdotool getwindowgeometry "$MAIN_WINDOW" | sed -n 's/^ *Geometry: //p')
+    [ "$geometry" = "${SIZE[main]}" ] ||
+        fail "the main window is $geometry, but the controls were measured in one of ${SIZE[main]}"
+    [ ! -e "$SETTINGS" ] || fail "the fresh program folder already has a settings file"
+
+    type_actions
+    save_and_load_actions
+    type_letters
+    toggle_off_rows
+    edit_help
+    open_about
+    save_record
+    check_record "$RECORDS/session.txt"
+
+    import -window "$MAIN_WINDOW" "$SCREENSHOT" || fail "no screenshot of the main window"
+    step "the main window is in $SCREENSHOT"
+    close_program
+    step "passed in $((SECONDS - start))s"
+}
+
+main
