@@ -88,6 +88,9 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'fail "stopped after ${E2E_TIME_LIMIT}s: something hangs"' USR1
+# Any other command that fails ends the run as a failure too, saying which.
+set -E
+trap 'fail "line $LINENO: \"$BASH_COMMAND\" failed"' ERR
 
 fail() {
     FAILED=1
