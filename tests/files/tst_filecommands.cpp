@@ -1,3 +1,4 @@
+#include "common/faketarget.h"
 #include "common/scripteddialogs.h"
 #include "files/filecommands.h"
 #include "files/textfile.h"
@@ -10,24 +11,6 @@
 using namespace pavlune;
 
 namespace {
-
-// The main window as the commands see it: 26 action texts, a caption, and a log
-// of the settings saves and focus moves.
-class FakeTarget final : public CommandTarget
-{
-public:
-    QStringList actions = QStringList(kKeyCount, QString());
-    QString caption = QStringLiteral("Pavlune");
-    bool autoSave = true;
-    QStringList steps;
-
-    QString actionText(int keyIndex) const override { return actions[keyIndex]; }
-    void setActionText(int keyIndex, const QString &text) override { actions[keyIndex] = text; }
-    void setCaption(const QString &text) override { caption = text; }
-    bool autoSaveRecordFileId() const override { return autoSave; }
-    void saveSettings() override { steps << QStringLiteral("settings"); }
-    void focusCapture() override { steps << QStringLiteral("focus"); }
-};
 
 struct Fixture
 {
