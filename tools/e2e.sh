@@ -413,10 +413,10 @@ type_letters() {
     xdotool key shift+g
     sleep 0.2
     xdotool key Caps_Lock
-    caps_lock_is on || fail "Caps Lock did not come on"
+    wait_until 5 "Caps Lock to come on" caps_lock_is on
     xdotool key h
     xdotool key Caps_Lock
-    caps_lock_is off || fail "Caps Lock did not go off"
+    wait_until 5 "Caps Lock to go off" caps_lock_is off
     sleep 0.2
 }
 
