@@ -5,6 +5,9 @@
 #include "recording/recordlist.h"
 #include "recording/timetexts.h"
 
+#include <cstring>
+#include <memory>
+
 namespace pavlune {
 
 FileCommands::FileCommands(CommandTarget &target, Dialogs &dialogs, TimeTexts &timeTexts,
@@ -33,8 +36,9 @@ void FileCommands::loadActions()
     m_actionDialog.filter = QString::fromLatin1(kActionFilter);
     if (m_dialogs.chooseOpen(m_actionDialog)) {
         const QString &path = m_actionDialog.fileName;
-        const TextFileContent content = readTextFile(path, kLoadSizeLimit);
-        if (content.status == TextFileContent::Status::TooLarge) {
+        // Lines past the 26th are never used: they are not even decoded.
+        const TextFileLines content = readTextLines(path, kLoadSizeLimit, kKeyCount);
+        if (content.status == TextFileLines::Status::TooLarge) {
             m_dialogs.message(QString::fromLatin1(kTooLargeMessage));
             return;
         }
@@ -51,7 +55,7 @@ void FileCommands::loadActions()
         m_target.setCaption(captionFor(path));
         const qsizetype count = std::min<qsizetype>(content.lines.size(), kKeyCount);
         for (qsizetype keyIndex = 0; keyIndex < count; ++keyIndex)
-            m_target.setActionText(int(keyIndex), content.lines[keyIndex]);
+            m_target.setActionText(int(keyIndex), content.lines.at(keyIndex));
         // A full set ends the command at its 26th line, before the settings are saved.
         if (count == kKeyCount) {
             m_target.focusCapture();
@@ -85,6 +89,47 @@ void FileCommands::clearActions()
     m_actionDialog.fileName.clear();
 }
 
+QString FileCommands::writeRecord(const QString &path) const
+{
+    SafeFileWriter file(path);
+    if (QString error = file.open(); !error.isEmpty())
+        return error;
+    // The rows go out a block at a time: the record may be far larger than is
+    // worth copying whole. They are copied in plainly, as QByteArray::append
+    // costs more than the copy of a row.
+    constexpr std::size_t kBlockSize = std::size_t(1) << 20;
+    const auto block = std::make_unique_for_overwrite<char[]>(kBlockSize);
+    std::size_t used = 0;
+    const auto flush = [&] {
+        QString error = file.write(QByteArrayView(block.get(), qsizetype(used)));
+        used = 0;
+        return error;
+    };
+    for (std::size_t i = 0; i < m_record.size(); ++i) {
+        const std::string_view row = m_record[i];
+        if (row.empty())
+            break;
+        if (used + row.size() + 2 > kBlockSize) {
+            if (QString error = flush(); !error.isEmpty())
+                return error;
+            if (row.size() + 2 > kBlockSize) { // a row of its own size
+                QByteArray line;
+                appendLine(line, row);
+                if (QString error = file.write(line); !error.isEmpty())
+                    return error;
+                continue;
+            }
+        }
+        std::memcpy(block.get() + used, row.data(), row.size());
+        used += row.size();
+        block[used++] = '\r';
+        block[used++] = '\n';
+    }
+    if (QString error = flush(); !error.isEmpty())
+        return error;
+    return file.commit();
+}
+
 bool FileCommands::saveRecord()
 {
     m_recordDialog.filter = QString::fromLatin1(kRecordFilter);
@@ -93,18 +138,7 @@ bool FileCommands::saveRecord()
             proposedRecordName(m_actionDialog.fileName, m_timeTexts.recordFileId());
     bool written = false;
     if (m_dialogs.chooseSave(m_recordDialog)) {
-        std::size_t bytesNeeded = 0;
-        for (std::size_t i = 0; i < m_record.size(); ++i)
-            bytesNeeded += m_record[i].size() + 2;
-        QByteArray bytes;
-        bytes.reserve(qsizetype(bytesNeeded));
-        for (std::size_t i = 0; i < m_record.size(); ++i) {
-            const std::string_view row = m_record[i];
-            if (row.empty())
-                break;
-            appendLine(bytes, row);
-        }
-        const QString error = writeFileSafely(m_recordDialog.fileName, bytes);
+        const QString error = writeRecord(m_recordDialog.fileName);
         if (error.isEmpty())
             written = true;
         else

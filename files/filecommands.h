@@ -51,6 +51,9 @@ public:
     static QString proposedRecordName(const QString &actionFileName, const std::string &fileId);
 
 private:
+    // The record's rows, one a line; empty on success, else why not.
+    QString writeRecord(const QString &path) const;
+
     CommandTarget &m_target;
     Dialogs &m_dialogs;
     TimeTexts &m_timeTexts;

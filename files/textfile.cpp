@@ -2,8 +2,21 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QStringDecoder>
+
+#include <bit>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define PAVLUNE_X86_BLOCKS
+#endif
 
 namespace pavlune {
 
@@ -25,6 +38,190 @@ QString decodeWindows1252(QByteArrayView bytes)
         *out++ = (code >= 0x80 && code < 0xA0) ? QChar(kWindows1252High[code - 0x80]) : QChar(code);
     }
     return text;
+}
+
+// How many bytes at the start are ASCII.
+qsizetype asciiPrefix(const char *data, qsizetype size)
+{
+    qsizetype i = 0;
+#ifdef PAVLUNE_X86_BLOCKS
+    for (; i + 16 <= size; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+        if (const int high = _mm_movemask_epi8(chunk))
+            return i + std::countr_zero(unsigned(high));
+    }
+#endif
+    while (i < size && static_cast<unsigned char>(data[i]) < 0x80)
+        ++i;
+    return i;
+}
+
+// Where the lines of a text end, gathered by the line scan. Each end is the
+// place of its CR or LF (or the text's end) shifted up a bit, with the low bit
+// set where the end is a CR LF. The scan writes them without bounds checks, so
+// it keeps room for a whole block of ends more.
+struct LineEnds
+{
+    static constexpr qsizetype kBlock = 64;
+
+    QList<qsizetype> &list;
+    qsizetype count = 0;
+    qsizetype *out = nullptr;
+
+    void makeRoomForBlock()
+    {
+        if (count + kBlock > list.size()) {
+            list.resize(std::max(list.size() * 2, count + kBlock));
+            out = list.data();
+        }
+    }
+};
+
+// Every CR ends a line, and every LF but the one of a CR LF. The count is a
+// local of the caller, so that the stores through out cannot touch it.
+[[gnu::always_inline]] inline void takeLineEnd(const char *data, qsizetype begin, qsizetype size,
+                                               qsizetype at, qsizetype *out, qsizetype &count)
+{
+    const char c = data[at];
+    if (c == '\r')
+        out[count++] = (at << 1) | qsizetype(at + 1 < size && data[at + 1] == '\n');
+    else if (c == '\n' && (at == begin || data[at - 1] != '\r'))
+        out[count++] = at << 1;
+}
+
+#ifdef PAVLUNE_X86_BLOCKS
+// The line scan looks at whole blocks of 64 bytes and at each byte up to CR
+// (0x0D), which takes in LF. It stops after the block where maxLines ends are
+// found, returns where it stopped and sets highBit when it passed a byte above
+// ASCII. Finding the bytes by masks rather than testing each one keeps the
+// scan of a long file well below the cost of reading it.
+qsizetype scanBlocksSse2(const char *data, qsizetype begin, qsizetype size, qsizetype maxLines,
+                         LineEnds &ends, bool &highBit)
+{
+    const __m128i crOrBelow = _mm_set1_epi8('\r');
+    __m128i high = _mm_setzero_si128();
+    qsizetype i = begin;
+    qsizetype count = ends.count;
+    qsizetype *out = ends.out;
+    qsizetype room = ends.list.size();
+    while (i + LineEnds::kBlock <= size) {
+        quint64 candidates = 0;
+        for (int part = 0; part < 4; ++part) {
+            const __m128i chunk =
+                _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i + 16 * part));
+            high = _mm_or_si128(high, chunk);
+            const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(chunk, crOrBelow), chunk);
+            candidates |= quint64(unsigned(_mm_movemask_epi8(low))) << (16 * part);
+        }
+        if (count + LineEnds::kBlock > room) {
+            ends.count = count;
+            ends.makeRoomForBlock();
+            out = ends.out;
+            room = ends.list.size();
+        }
+        for (; candidates != 0; candidates &= candidates - 1)
+            takeLineEnd(data, begin, size, i + std::countr_zero(candidates), out, count);
+        i += LineEnds::kBlock;
+        if (maxLines > 0 && count >= maxLines)
+            break;
+    }
+    ends.count = count;
+    highBit = _mm_movemask_epi8(high) != 0;
+    return i;
+}
+
+__attribute__((target("avx2,bmi"))) qsizetype scanBlocksAvx2(const char *data, qsizetype begin,
+                                                             qsizetype size, qsizetype maxLines,
+                                                             LineEnds &ends, bool &highBit)
+{
+    const __m256i crOrBelow = _mm256_set1_epi8('\r');
+    __m256i high = _mm256_setzero_si256();
+    qsizetype i = begin;
+    qsizetype count = ends.count;
+    qsizetype *out = ends.out;
+    qsizetype room = ends.list.size();
+    while (i + LineEnds::kBlock <= size) {
+        const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(data + i));
+        const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(data + i + 32));
+        high = _mm256_or_si256(high, _mm256_or_si256(first, second));
+        const __m256i lowFirst = _mm256_cmpeq_epi8(_mm256_min_epu8(first, crOrBelow), first);
+        const __m256i lowSecond = _mm256_cmpeq_epi8(_mm256_min_epu8(second, crOrBelow), second);
+        quint64 candidates = quint64(unsigned(_mm256_movemask_epi8(lowFirst))) |
+                             (quint64(unsigned(_mm256_movemask_epi8(lowSecond))) << 32);
+        if (count + LineEnds::kBlock > room) {
+            ends.count = count;
+            ends.makeRoomForBlock();
+            out = ends.out;
+            room = ends.list.size();
+        }
+        for (; candidates != 0; candidates &= candidates - 1)
+            takeLineEnd(data, begin, size, i + std::countr_zero(candidates), out, count);
+        i += LineEnds::kBlock;
+        if (maxLines > 0 && count >= maxLines)
+            break;
+    }
+    ends.count = count;
+    highBit = _mm256_movemask_epi8(high) != 0;
+    return i;
+}
+#endif
+
+bool isContinuation(unsigned char byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
+
+// Well-formed UTF-8 as Qt's decoder takes it: no overlong forms, no
+// surrogates, nothing above U+10FFFF, no sequence cut short.
+bool isValidUtf8(const char *data, qsizetype size)
+{
+    const auto *bytes = reinterpret_cast<const unsigned char *>(data);
+    qsizetype i = 0;
+    while (i < size) {
+        const unsigned char lead = bytes[i];
+        if (lead < 0x80) {
+            i += 1 + asciiPrefix(data + i + 1, size - i - 1);
+            continue;
+        }
+        qsizetype length;
+        unsigned char low = 0x80, high = 0xBF; // the range of the second byte
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0)
+                low = 0xA0; // overlong below
+            else if (lead == 0xED)
+                high = 0x9F; // surrogates above
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0)
+                low = 0x90; // overlong below
+            else if (lead == 0xF4)
+                high = 0x8F; // past U+10FFFF above
+        } else {
+            return false;
+        }
+        if (size - i < length || bytes[i + 1] < low || bytes[i + 1] > high)
+            return false;
+        for (qsizetype k = 2; k < length; ++k) {
+            if (!isContinuation(bytes[i + k]))
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+// UTF-16 code units of valid UTF-8: one a character, two above U+FFFF.
+qsizetype utf16Length(const char *data, qsizetype size)
+{
+    qsizetype units = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto byte = static_cast<unsigned char>(data[i]);
+        units += !isContinuation(byte) + (byte >= 0xF0);
+    }
+    return units;
 }
 
 QString quoted(const QString &path)
@@ -69,9 +266,136 @@ QStringList splitLines(QStringView text)
     return lines;
 }
 
+TextLines::TextLines(QByteArray bytes, qsizetype maxLines) : m_bytes(std::move(bytes))
+{
+    const char *data = m_bytes.constData();
+    const qsizetype size = m_bytes.size();
+    // A byte-order mark is skipped when the text is UTF-8, so the decoding
+    // must be known before the lines; otherwise it is learnt while finding them.
+    const bool byteOrderMark = size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0;
+    if (byteOrderMark) {
+        m_ascii = false;
+        m_utf8 = isValidUtf8(data, size);
+        m_begin = m_utf8 ? 3 : 0;
+    }
+    const auto [scanned, highBit] = findLineEnds(maxLines);
+    if (!byteOrderMark) {
+        m_ascii = !highBit && asciiPrefix(data + scanned, size - scanned) == size - scanned;
+        m_utf8 = m_ascii || isValidUtf8(data, size);
+    }
+}
+
+std::pair<qsizetype, bool> TextLines::findLineEnds(qsizetype maxLines)
+{
+    const char *data = m_bytes.constData();
+    const qsizetype size = m_bytes.size();
+    if (maxLines == 0)
+        return {m_begin, false};
+
+    LineEnds ends{m_ends};
+    m_ends.resize(maxLines > 0 ? maxLines + LineEnds::kBlock : size / 64 + LineEnds::kBlock);
+    ends.out = m_ends.data();
+    qsizetype i = m_begin;
+    bool highBit = false;
+#ifdef PAVLUNE_X86_BLOCKS
+    static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
+    i = avx2 ? scanBlocksAvx2(data, i, size, maxLines, ends, highBit)
+             : scanBlocksSse2(data, i, size, maxLines, ends, highBit);
+#endif
+    for (; i < size && !(maxLines > 0 && ends.count >= maxLines); ++i) {
+        highBit |= static_cast<unsigned char>(data[i]) >= 0x80;
+        ends.makeRoomForBlock();
+        takeLineEnd(data, m_begin, size, i, ends.out, ends.count);
+    }
+    if (maxLines > 0 && ends.count >= maxLines) {
+        m_ends.resize(maxLines);
+        return {i, highBit};
+    }
+    // The last line may lack its end.
+    if ((ends.count == 0 ? m_begin : startAfter(ends.out[ends.count - 1])) < size) {
+        ends.makeRoomForBlock();
+        ends.out[ends.count++] = size << 1;
+    }
+    m_ends.resize(ends.count);
+    return {size, highBit};
+}
+
+qsizetype TextLines::lineStart(qsizetype index) const
+{
+    return index == 0 ? m_begin : startAfter(m_ends[index - 1]);
+}
+
+QString TextLines::at(qsizetype index) const
+{
+    const qsizetype start = lineStart(index);
+    const qsizetype length = (m_ends.at(index) >> 1) - start;
+    const char *data = m_bytes.constData() + start;
+    if (m_ascii)
+        return QString::fromLatin1(data, length);
+    if (m_utf8) {
+        // fromUtf8() would drop a byte-order mark at the line's start; only the
+        // file's own first one goes.
+        if (length >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+            return utf8.decode(QByteArrayView(data, length));
+        }
+        return QString::fromUtf8(data, length);
+    }
+    return decodeWindows1252(QByteArrayView(data, length));
+}
+
+qsizetype TextLines::lengthAt(qsizetype index) const
+{
+    const qsizetype start = lineStart(index);
+    const qsizetype length = (m_ends.at(index) >> 1) - start;
+    if (m_ascii || !m_utf8)
+        return length;
+    return utf16Length(m_bytes.constData() + start, length);
+}
+
+qsizetype TextLines::longest() const
+{
+    qsizetype longest = -1;
+    qsizetype longestLength = -1;
+    qsizetype start = m_begin;
+    for (qsizetype index = 0; index < m_ends.size(); ++index) {
+        const qsizetype bytes = (m_ends[index] >> 1) - start;
+        // A line has no more characters than bytes: most need no counting.
+        if (bytes > longestLength) {
+            const qsizetype length = lengthAt(index);
+            if (length > longestLength) {
+                longest = index;
+                longestLength = length;
+            }
+        }
+        start = startAfter(m_ends[index]);
+    }
+    return longest;
+}
+
+QStringList TextLines::toStringList() const
+{
+    QStringList lines;
+    lines.reserve(size());
+    for (qsizetype index = 0; index < size(); ++index)
+        lines.append(at(index));
+    return lines;
+}
+
 TextFileContent readTextFile(const QString &path, qint64 sizeLimit)
 {
+    TextFileLines read = readTextLines(path, sizeLimit);
     TextFileContent content;
+    content.status = read.status;
+    content.lines = read.lines.toStringList();
+    content.error = std::move(read.error);
+    content.size = read.size;
+    return content;
+}
+
+TextFileLines readTextLines(const QString &path, qint64 sizeLimit, qsizetype maxLines)
+{
+    TextFileLines content;
     const QFileInfo info(path);
     if (info.isDir()) {
         content.error = QStringLiteral("Could not open %1: it is a folder.").arg(quoted(path));
@@ -90,24 +414,24 @@ TextFileContent readTextFile(const QString &path, qint64 sizeLimit)
     }
     content.size = file.size();
     if (sizeLimit >= 0 && content.size > sizeLimit) {
-        content.status = TextFileContent::Status::TooLarge;
+        content.status = TextFileLines::Status::TooLarge;
         content.error = QString::fromLatin1(kTooLargeMessage);
         return content;
     }
     // No more than the limit, should the file have grown since its size was taken.
-    const QByteArray bytes = sizeLimit >= 0 ? file.read(sizeLimit + 1) : file.readAll();
+    QByteArray bytes = sizeLimit >= 0 ? file.read(sizeLimit + 1) : file.readAll();
     if (file.error() != QFileDevice::NoError) {
         content.error =
             QStringLiteral("Could not read %1: %2.").arg(quoted(path), file.errorString());
         return content;
     }
     if (sizeLimit >= 0 && bytes.size() > sizeLimit) {
-        content.status = TextFileContent::Status::TooLarge;
+        content.status = TextFileLines::Status::TooLarge;
         content.error = QString::fromLatin1(kTooLargeMessage);
         return content;
     }
-    content.lines = splitLines(decodeText(bytes));
-    content.status = TextFileContent::Status::Read;
+    content.lines = TextLines(std::move(bytes), maxLines);
+    content.status = TextFileLines::Status::Read;
     return content;
 }
 
@@ -123,33 +447,108 @@ void appendLine(QByteArray &out, std::string_view utf8Line)
     out.append("\r\n", 2);
 }
 
-QString writeFileSafely(const QString &path, const QByteArray &bytes)
+SafeFileWriter::SafeFileWriter(const QString &path) : m_path(path) {}
+
+SafeFileWriter::~SafeFileWriter()
 {
-    const QFileInfo target(path);
+    abandon();
+}
+
+QString SafeFileWriter::failure(int error)
+{
+    const QString reason = qt_error_string(error);
+    abandon();
+    return QStringLiteral("Could not write %1: %2.").arg(quoted(m_path), reason);
+}
+
+void SafeFileWriter::abandon()
+{
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+    m_descriptor = -1;
+    if (!m_newName.isEmpty())
+        ::unlink(m_newName.constData());
+    m_newName.clear();
+}
+
+QString SafeFileWriter::open()
+{
+    QFileInfo target(m_path);
+    // A link is followed, so that the file it names is replaced and the link stays.
+    if (target.isSymLink())
+        target = QFileInfo(target.symLinkTarget());
     if (target.isDir())
-        return QStringLiteral("Could not write %1: it is a folder.").arg(quoted(path));
+        return QStringLiteral("Could not write %1: it is a folder.").arg(quoted(m_path));
     // The new file is renamed into place, which would destroy a named pipe or a device.
     if (target.exists() && !target.isFile())
-        return notRegularFile(QStringLiteral("write"), path);
-    QSaveFile file(path);
-    // Unbuffered, so that a full disk shows in write(): commit() does not report a
-    // failed flush of the buffer and would put the cut-short file in place.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return QStringLiteral("Could not write %1: %2.").arg(quoted(path), file.errorString());
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        // After a short write the next one fails and gives the reason.
-        const qint64 count = file.write(bytes.constData() + written, bytes.size() - written);
-        if (count <= 0) {
-            const QString reason = file.errorString();
-            file.cancelWriting();
-            return QStringLiteral("Could not write %1: %2.").arg(quoted(path), reason);
+        return notRegularFile(QStringLiteral("write"), m_path);
+    m_finalName = QFile::encodeName(target.absoluteFilePath());
+
+    // The new file takes the old one's permissions, or the usual ones of a new
+    // file; until it has them, no one else may open it.
+    struct stat old;
+    const bool replacing = ::stat(m_finalName.constData(), &old) == 0;
+    const mode_t mode = replacing ? 0600 : 0666;
+    // A name of its own beside the old file, so that the rename stays in one file system.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        m_newName = m_finalName + '.' +
+                    QByteArray::number(QRandomGenerator::global()->generate() & 0xFFFFFF, 36);
+        m_descriptor = ::open(m_newName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (m_descriptor >= 0) {
+            if (replacing && ::fchmod(m_descriptor, old.st_mode & 07777) != 0)
+                return failure(errno);
+            return {};
         }
+        if (errno != EEXIST)
+            break;
+    }
+    const int error = errno;
+    m_newName.clear();
+    return failure(error);
+}
+
+QString SafeFileWriter::write(QByteArrayView bytes)
+{
+    // Every write goes straight to the file, so that a full disk shows here,
+    // before the new file could take the old one's place.
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t count =
+            ::write(m_descriptor, bytes.data() + written, std::size_t(bytes.size() - written));
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            return failure(errno);
+        }
+        if (count == 0)
+            return failure(ENOSPC);
         written += count;
     }
-    if (!file.commit())
-        return QStringLiteral("Could not write %1: %2.").arg(quoted(path), file.errorString());
     return {};
+}
+
+QString SafeFileWriter::commit()
+{
+    // A file system may report a failed write only when the file is closed.
+    const int descriptor = m_descriptor;
+    m_descriptor = -1;
+    if (::close(descriptor) != 0)
+        return failure(errno);
+    if (::rename(m_newName.constData(), m_finalName.constData()) != 0)
+        return failure(errno);
+    m_newName.clear();
+    return {};
+}
+
+QString writeFileSafely(const QString &path, QByteArrayView bytes)
+{
+    SafeFileWriter file(path);
+    QString error = file.open();
+    if (error.isEmpty())
+        error = file.write(bytes);
+    if (error.isEmpty())
+        error = file.commit();
+    return error;
 }
 
 QString joinPath(const QString &folder, const QString &fileName)

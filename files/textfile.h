@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 namespace pavlune {
 
 // The largest file the action boxes or the help editor take.
@@ -17,6 +19,42 @@ QString decodeText(QByteArrayView bytes);
 // The lines of a text: CR LF, a lone CR and a lone LF each end a line, and the
 // last line may lack its end. An empty text has no lines.
 QStringList splitLines(QStringView text);
+
+// The lines of a text held as its bytes, with where each line lies: a line is
+// decoded only when asked for, so that a long file costs one pass over its
+// bytes. Lines and decoding follow decodeText() and splitLines() exactly.
+class TextLines
+{
+public:
+    TextLines() = default;
+    // Finds the lines of the bytes, all of them or only the first maxLines;
+    // the decoding is chosen from all the bytes.
+    explicit TextLines(QByteArray bytes, qsizetype maxLines = -1);
+
+    qsizetype size() const { return m_ends.size(); }
+    bool isEmpty() const { return m_ends.isEmpty(); }
+    QString at(qsizetype index) const;
+    // The line's length in UTF-16 code units, without decoding it.
+    qsizetype lengthAt(qsizetype index) const;
+    // The index of the first of the longest lines, or -1 when there is none.
+    qsizetype longest() const;
+    QStringList toStringList() const;
+
+private:
+    // Where the scan stopped, and whether it met a byte above ASCII.
+    std::pair<qsizetype, bool> findLineEnds(qsizetype maxLines);
+    qsizetype lineStart(qsizetype index) const;
+    // Where the line after the end lies.
+    static qsizetype startAfter(qsizetype end) { return (end >> 1) + 1 + (end & 1); }
+
+    QByteArray m_bytes;
+    qsizetype m_begin = 0; // after a byte-order mark
+    // Where each line ends (its CR or LF, or the text's end), shifted up a bit,
+    // with the low bit set where the end is a CR LF.
+    QList<qsizetype> m_ends;
+    bool m_ascii = true; // and so one character a byte whatever the decoding
+    bool m_utf8 = true;  // else Windows-1252
+};
 
 struct TextFileContent
 {
@@ -38,14 +76,53 @@ struct TextFileContent
 // read and comes back TooLarge.
 TextFileContent readTextFile(const QString &path, qint64 sizeLimit = -1);
 
+// The same, with the lines kept undecoded; with maxLines, only the first
+// maxLines lines are found.
+struct TextFileLines
+{
+    using Status = TextFileContent::Status;
+    Status status = Status::Failed;
+    TextLines lines;
+    QString error;
+    qint64 size = 0;
+
+    bool read() const { return status == Status::Read; }
+};
+TextFileLines readTextLines(const QString &path, qint64 sizeLimit = -1, qsizetype maxLines = -1);
+
 // Appends the line as UTF-8 followed by CR LF.
 void appendLine(QByteArray &out, QStringView line);
 void appendLine(QByteArray &out, std::string_view utf8Line);
 
-// Writes the bytes to a new file and puts it in place of the old one, so a
-// failed write leaves the earlier file whole. Returns an empty text on success,
-// else a sentence for the user naming the file and the reason.
-QString writeFileSafely(const QString &path, const QByteArray &bytes);
+// Writes a new file beside the old one and puts it in place of the old one
+// only when every byte is written, so a failed write leaves the earlier file
+// whole. Each step returns an empty text on success, else a sentence for the
+// user naming the file and the reason; after a failure the new file is gone.
+class SafeFileWriter
+{
+public:
+    explicit SafeFileWriter(const QString &path);
+    ~SafeFileWriter();
+    SafeFileWriter(const SafeFileWriter &) = delete;
+    SafeFileWriter &operator=(const SafeFileWriter &) = delete;
+
+    QString open();
+    QString write(QByteArrayView bytes);
+    QString commit();
+
+private:
+    QString failure(int error);
+    void abandon();
+
+    QString m_path;
+    QByteArray m_finalName;
+    QByteArray m_newName;
+    int m_descriptor = -1;
+};
+
+// Writes the bytes to a new file and puts it in place of the old one, as
+// SafeFileWriter does.
+QString writeFileSafely(const QString &path, QByteArrayView bytes);
 
 // "name/file": the program joins folder and file with a slash.
 QString joinPath(const QString &folder, const QString &fileName);
