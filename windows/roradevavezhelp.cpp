@@ -2,39 +2,57 @@
 
 #include "files/textfile.h"
 #include "windows/activationtracker.h"
+#include "windows/linelistview.h"
 #include "windows/roradevavezhelpedit.h"
 #include "windows/twips.h"
 
+#include <QAbstractListModel>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
-#include <QListView>
 #include <QMouseEvent>
-#include <QStringListModel>
-#include <QStyledItemDelegate>
 
 #include <algorithm>
 
 namespace pavlune {
 
-namespace {
-
-// Gives every help line the size of the longest one, so that the list scrolls
-// sideways to the end of long lines instead of cutting them off. With uniform
-// item sizes the list asks for one size only, which keeps huge files quick.
-class HelpLineDelegate final : public QStyledItemDelegate
+// The help file's lines, decoded one at a time as the list shows them, so
+// that a long file costs little more than reading it.
+class HelpLinesModel final : public QAbstractListModel
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using QAbstractListModel::QAbstractListModel;
 
-    int longestRow = 0;
-
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    // The lines, or instead one line saying why there are none.
+    void setLines(TextLines lines, QString message)
     {
-        const QModelIndex longest = index.siblingAtRow(longestRow);
-        return QStyledItemDelegate::sizeHint(option, longest.isValid() ? longest : index);
+        beginResetModel();
+        m_lines = std::move(lines);
+        m_message = std::move(message);
+        endResetModel();
     }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        if (parent.isValid())
+            return 0;
+        return m_message.isEmpty() ? int(m_lines.size()) : 1;
+    }
+
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override
+    {
+        if ((role != Qt::DisplayRole && role != Qt::EditRole) || !index.isValid() ||
+            index.row() >= rowCount())
+            return {};
+        return m_message.isEmpty() ? m_lines.at(index.row()) : m_message;
+    }
+
+private:
+    TextLines m_lines;
+    QString m_message;
 };
+
+namespace {
 
 // "MS Sans Serif" 8.25 points bold, or the toolkit's sans-serif font where it
 // is missing.
@@ -60,13 +78,11 @@ RoradeVavezHelp::RoradeVavezHelp(ActivationTracker &tracker, Dialogs &dialogs, T
     setAttribute(Qt::WA_QuitOnClose, false);
     resize(twips(9675, this), twips(5160, this));
 
-    m_helpLines = new QStringListModel(this);
-    m_lstHelp = new QListView(this);
+    m_helpLines = new HelpLinesModel(this);
+    m_lstHelp = new LineListView(this);
     m_lstHelp->setObjectName(QStringLiteral("lstHelp"));
     m_lstHelp->setGeometry(twipsRect(120, 120, 9375, 4545, this));
     m_lstHelp->setFont(helpTextFont());
-    m_lstHelp->setItemDelegate(new HelpLineDelegate(m_lstHelp));
-    m_lstHelp->setUniformItemSizes(true);
     m_lstHelp->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_lstHelp->setModel(m_helpLines);
 
@@ -123,19 +139,16 @@ bool RoradeVavezHelp::eventFilter(QObject *watched, QEvent *event)
 
 void RoradeVavezHelp::loadHelp()
 {
-    TextFileContent content = readTextFile(m_helpFilePath);
-    QStringList lines = std::move(content.lines);
+    TextFileLines content = readTextLines(m_helpFilePath);
     // A missing help file leaves the list empty; one that is there but cannot
     // be read says why.
+    QString message;
     if (!content.read() && QFileInfo::exists(m_helpFilePath))
-        lines = QStringList{content.error};
-
-    const auto longest =
-        std::max_element(lines.cbegin(), lines.cend(),
-                         [](const QString &a, const QString &b) { return a.size() < b.size(); });
-    static_cast<HelpLineDelegate *>(m_lstHelp->itemDelegate())->longestRow =
-        int(longest - lines.cbegin());
-    m_helpLines->setStringList(lines);
+        message = content.error;
+    // Every line takes the size of the longest, so that the list scrolls
+    // sideways to the end of long lines instead of cutting them off.
+    m_lstHelp->setSizingRow(message.isEmpty() ? int(content.lines.longest()) : 0);
+    m_helpLines->setLines(std::move(content.lines), std::move(message));
 }
 
 void RoradeVavezHelp::openEditor()

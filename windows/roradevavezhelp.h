@@ -6,13 +6,13 @@
 #include <memory>
 
 class QLabel;
-class QListView;
-class QStringListModel;
 
 namespace pavlune {
 
 class ActivationTracker;
 class Dialogs;
+class HelpLinesModel;
+class LineListView;
 class RoradeVavezHelpEdit;
 class TimeTexts;
 
@@ -33,12 +33,14 @@ public:
     // The editor, once "Edit Help" has opened it; it lives as long as the viewer.
     RoradeVavezHelpEdit *editor() const { return m_editor.get(); }
 
+    // Fills the list from the help file; every activation calls it.
+    void loadHelp();
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void loadHelp();
     void openEditor();
 
     ActivationTracker &m_tracker;
@@ -47,8 +49,8 @@ private:
     const QString m_helpFilePath;
     bool m_shownBefore = false;
 
-    QStringListModel *m_helpLines = nullptr;
-    QListView *m_lstHelp = nullptr;
+    HelpLinesModel *m_helpLines = nullptr;
+    LineListView *m_lstHelp = nullptr;
     QLabel *m_editHelp = nullptr;
     std::unique_ptr<RoradeVavezHelpEdit> m_editor;
 };
