@@ -27,8 +27,10 @@ void RecordView::setModel(QAbstractItemModel *model)
         connect(m_model, &QAbstractItemModel::rowsInserted, this, &RecordView::rowsInserted);
         connect(m_model, &QAbstractItemModel::rowsRemoved, this, &RecordView::modelReset);
         connect(m_model, &QAbstractItemModel::modelReset, this, &RecordView::modelReset);
-        connect(m_model, &QAbstractItemModel::dataChanged, viewport(),
-                qOverload<>(&QWidget::update));
+        connect(m_model, &QAbstractItemModel::dataChanged, this, [this] {
+            forgetRowPixmaps();
+            viewport()->update();
+        });
     }
     modelReset();
 }
@@ -80,8 +82,11 @@ void RecordView::scrollToEnd()
     bar->setValue(bar->maximum());
 }
 
-void RecordView::rowsInserted()
+void RecordView::rowsInserted(const QModelIndex &, int first)
 {
+    // Rows put in before others move those: their layouts no longer match.
+    if (first < m_count)
+        forgetRowPixmaps();
     m_count = m_model->rowCount();
     updateScrollRange();
     viewport()->update();
@@ -89,6 +94,7 @@ void RecordView::rowsInserted()
 
 void RecordView::modelReset()
 {
+    forgetRowPixmaps();
     m_count = m_model ? m_model->rowCount() : 0;
     const bool hadCurrent = m_currentRow >= 0;
     m_currentRow = -1;
@@ -120,6 +126,10 @@ void RecordView::paintEvent(QPaintEvent *event)
 {
     if (!m_model || m_count == 0)
         return;
+    // Rows painted for another screen would show blurred here.
+    if (!m_rowPixmaps.empty() &&
+        m_rowPixmaps.begin()->second.devicePixelRatio() != devicePixelRatio())
+        forgetRowPixmaps();
     QPainter painter(viewport());
     const int height = rowHeight();
     const int top = topRow();
@@ -130,7 +140,42 @@ void RecordView::paintEvent(QPaintEvent *event)
         drawRow(painter, row, (row - top) * height);
 }
 
+void RecordView::forgetRowPixmaps()
+{
+    m_rowPixmaps.clear();
+}
+
+const QPixmap &RecordView::rowPixmap(int row)
+{
+    if (const auto found = m_rowPixmaps.find(row); found != m_rowPixmaps.end())
+        return found->second;
+    // Keep the rows near those in sight; let the others go.
+    const int page = pageRows();
+    if (int(m_rowPixmaps.size()) > 4 * page + 8) {
+        const int top = topRow();
+        std::erase_if(m_rowPixmaps, [&](const auto &entry) {
+            return entry.first < top - page || entry.first > top + 2 * page;
+        });
+    }
+    const qreal ratio = devicePixelRatio();
+    QPixmap pixmap(QSize(viewport()->width(), rowHeight()) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(viewport()->palette().color(viewport()->backgroundRole()));
+    QPainter painter(&pixmap);
+    painter.setFont(font());
+    paintRow(painter, row, 0);
+    return m_rowPixmaps.emplace(row, std::move(pixmap)).first->second;
+}
+
 void RecordView::drawRow(QPainter &painter, int row, int y)
+{
+    if (row == m_currentRow)
+        paintRow(painter, row, y);
+    else
+        painter.drawPixmap(0, y, rowPixmap(row));
+}
+
+void RecordView::paintRow(QPainter &painter, int row, int y)
 {
     const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
     const QRect rowRect(0, y, viewport()->width(), rowHeight());
@@ -208,6 +253,7 @@ void RecordView::keyPressEvent(QKeyEvent *event)
 
 void RecordView::resizeEvent(QResizeEvent *event)
 {
+    forgetRowPixmaps();
     QAbstractScrollArea::resizeEvent(event);
     updateScrollRange();
 }
@@ -219,19 +265,34 @@ void RecordView::scrollContentsBy(int, int)
 
 void RecordView::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::FontChange)
+    switch (event->type()) {
+    case QEvent::FontChange:
+        forgetRowPixmaps();
         updateScrollRange();
+        break;
+    // The colours of the rows follow these.
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+    case QEvent::ActivationChange:
+    case QEvent::EnabledChange:
+        forgetRowPixmaps();
+        break;
+    default:
+        break;
+    }
     QAbstractScrollArea::changeEvent(event);
 }
 
 void RecordView::focusInEvent(QFocusEvent *event)
 {
+    forgetRowPixmaps();
     QAbstractScrollArea::focusInEvent(event);
     viewport()->update(); // the current row takes the active highlight
 }
 
 void RecordView::focusOutEvent(QFocusEvent *event)
 {
+    forgetRowPixmaps();
     QAbstractScrollArea::focusOutEvent(event);
     viewport()->update();
 }

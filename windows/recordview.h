@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QPixmap>
 #include <QPointer>
+
+#include <unordered_map>
 
 class QAbstractItemModel;
 
@@ -52,11 +55,14 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    void rowsInserted();
+    void rowsInserted(const QModelIndex &parent, int first);
     void modelReset();
     void updateScrollRange();
     void ensureRowVisible(int row);
     void drawRow(QPainter &painter, int row, int y);
+    void paintRow(QPainter &painter, int row, int y);
+    const QPixmap &rowPixmap(int row);
+    void forgetRowPixmaps();
 
     static constexpr int kTextMargin = 2;
     static constexpr int kTabStopChars = 8;
@@ -64,6 +70,10 @@ private:
     QPointer<QAbstractItemModel> m_model;
     int m_count = 0;
     int m_currentRow = -1;
+    // The rows lately in sight, as painted. A row does not change once
+    // appended, so a repaint lays out and draws the text of only the rows that
+    // came into sight: a full view costs little more than the first rows.
+    std::unordered_map<int, QPixmap> m_rowPixmaps;
 };
 
 } // namespace pavlune

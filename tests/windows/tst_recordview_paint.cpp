@@ -1,0 +1,123 @@
+// The record view keeps the rows it has painted: a repaint after a key event
+// draws the text of the new rows only, and what it shows is what a first
+// paint shows.
+#include "windows/recordview.h"
+#include "windows/twips.h"
+
+#include <QAbstractListModel>
+#include <QtTest>
+
+namespace {
+
+class Record final : public QAbstractListModel
+{
+public:
+    explicit Record(int rows) : m_rows(rows) {}
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : m_rows;
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        ++textsMade;
+        return QStringLiteral("A/14:35:07.45\t14:35:07.45\t%1\tOFF\tLooks at doors")
+            .arg(index.row());
+    }
+    void append(int count)
+    {
+        beginInsertRows({}, m_rows, m_rows + count - 1);
+        m_rows += count;
+        endInsertRows();
+    }
+
+    mutable int textsMade = 0;
+
+private:
+    int m_rows;
+};
+
+struct View
+{
+    explicit View(int rows) : record(rows)
+    {
+        view.resize(pavlune::twips(6135, &view), pavlune::twips(6105, &view));
+        // Text of its own colour without the focus, so that a row kept from
+        // before the focus came would show it.
+        QPalette palette = view.palette();
+        palette.setColor(QPalette::Inactive, QPalette::Text, Qt::darkGreen);
+        view.setPalette(palette);
+        view.setModel(&record);
+        view.show();
+        view.scrollToEnd();
+    }
+    Record record;
+    pavlune::RecordView view;
+};
+
+} // namespace
+
+class TestRecordViewPaint : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void repaintDrawsOnlyNewRows();
+    void keptRowsLookAsFirstPainted_data();
+    void keptRowsLookAsFirstPainted();
+};
+
+void TestRecordViewPaint::repaintDrawsOnlyNewRows()
+{
+    View f(1'000'000);
+    f.view.grab();
+    f.record.textsMade = 0;
+    f.record.append(2);
+    f.view.scrollToEnd();
+    f.view.grab();
+    QCOMPARE(f.record.textsMade, 2);
+}
+
+void TestRecordViewPaint::keptRowsLookAsFirstPainted_data()
+{
+    QTest::addColumn<bool>("focus");
+    QTest::addColumn<int>("currentRow"); // -1 for none
+    QTest::newRow("no focus") << false << -1;
+    QTest::newRow("focus") << true << -1;
+    QTest::newRow("current row") << true << 995;
+}
+
+// Gives the view the keyboard focus, or takes it away.
+bool setFocused(QWidget &view, bool focus)
+{
+    if (!focus) {
+        view.clearFocus();
+        return !view.hasFocus();
+    }
+    view.activateWindow();
+    view.setFocus();
+    return QTest::qWaitForWindowActive(&view) && view.hasFocus();
+}
+
+void TestRecordViewPaint::keptRowsLookAsFirstPainted()
+{
+    QFETCH(bool, focus);
+    QFETCH(int, currentRow);
+    View kept(1000);
+    QVERIFY(setFocused(kept.view, !focus));
+    kept.view.grab(); // the rows in sight are now kept, as painted without or with focus
+    QVERIFY(setFocused(kept.view, focus));
+    kept.view.setCurrentRow(currentRow);
+    const QImage fromKept = kept.view.grab().toImage();
+    kept.view.hide();
+
+    View fresh(1000);
+    QVERIFY(setFocused(fresh.view, focus));
+    fresh.view.setCurrentRow(currentRow);
+    QCOMPARE(fromKept, fresh.view.grab().toImage());
+}
+
+QTEST_MAIN(TestRecordViewPaint)
+#include "tst_recordview_paint.moc"
