@@ -1,12 +1,15 @@
 #include "recording/recordlist.h"
 
 #include <cstring>
+#include <stdexcept>
 
 namespace pavlune {
 
 std::string_view RecordList::row(std::size_t index) const
 {
-    const RowRef &ref = m_rows.at(index);
+    if (index >= m_rowCount)
+        throw std::out_of_range("RecordList::row");
+    const RowRef &ref = m_rowChunks[index >> kRowsPerChunkShift][index & (kRowsPerChunk - 1)];
     return {m_blocks[ref.block].get() + ref.offset, ref.length};
 }
 
@@ -36,14 +39,19 @@ void RecordList::append(std::initializer_list<std::string_view> parts)
             std::memcpy(out, part.data(), part.size());
         out += part.size();
     }
-    m_rows.push_back({static_cast<std::uint32_t>(m_blocks.size() - 1), offset,
-                      static_cast<std::uint32_t>(length)});
+    if (m_rowCount == m_rowChunks.size() * kRowsPerChunk)
+        m_rowChunks.push_back(std::make_unique_for_overwrite<RowRef[]>(kRowsPerChunk));
+    m_rowChunks.back()[m_rowCount & (kRowsPerChunk - 1)] = {
+        static_cast<std::uint32_t>(m_blocks.size() - 1), offset,
+        static_cast<std::uint32_t>(length)};
+    ++m_rowCount;
 }
 
 void RecordList::clear()
 {
-    m_rows.clear();
-    m_rows.shrink_to_fit();
+    m_rowChunks.clear();
+    m_rowChunks.shrink_to_fit();
+    m_rowCount = 0;
     m_blocks.clear();
     m_blockSizes.clear();
     m_used = 0;
@@ -51,7 +59,8 @@ void RecordList::clear()
 
 std::size_t RecordList::memoryUsed() const
 {
-    std::size_t bytes = m_rows.capacity() * sizeof(RowRef) +
+    std::size_t bytes = m_rowChunks.size() * kRowsPerChunk * sizeof(RowRef) +
+                        m_rowChunks.capacity() * sizeof(m_rowChunks[0]) +
                         m_blocks.capacity() * sizeof(m_blocks[0]) +
                         m_blockSizes.capacity() * sizeof(std::size_t);
     for (std::size_t size : m_blockSizes)

@@ -19,8 +19,8 @@ public:
     RecordList(const RecordList &) = delete;
     RecordList &operator=(const RecordList &) = delete;
 
-    std::size_t size() const { return m_rows.size(); }
-    bool empty() const { return m_rows.empty(); }
+    std::size_t size() const { return m_rowCount; }
+    bool empty() const { return m_rowCount == 0; }
     std::string_view row(std::size_t index) const;
     std::string_view operator[](std::size_t index) const { return row(index); }
 
@@ -40,13 +40,18 @@ private:
         std::uint32_t length;
     };
     static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+    // The row index grows by fixed chunks rather than by doubling, so it never
+    // holds twice the room it needs nor copies itself as the record grows.
+    static constexpr std::size_t kRowsPerChunkShift = 16;
+    static constexpr std::size_t kRowsPerChunk = std::size_t{1} << kRowsPerChunkShift;
 
     char *reserve(std::size_t length);
 
     std::vector<std::unique_ptr<char[]>> m_blocks;
     std::vector<std::size_t> m_blockSizes;
     std::size_t m_used = 0; // bytes used in the last block
-    std::vector<RowRef> m_rows;
+    std::vector<std::unique_ptr<RowRef[]>> m_rowChunks;
+    std::size_t m_rowCount = 0;
 };
 
 } // namespace pavlune
