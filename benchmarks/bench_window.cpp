@@ -1,0 +1,390 @@
+// The costs of the real main window and help viewer, each against its floor
+// measured in the same run: key pairs and repaints at growing record sizes,
+// "Save Record", "Load Actions", the help viewer's load, and the memory of a
+// long record. Runs offscreen; prints rows of the table ./bench shows.
+#include "benchtable.h"
+
+#include "common/faketarget.h"
+#include "common/scripteddialogs.h"
+#include "files/filecommands.h"
+#include "recording/clock.h"
+#include "recording/recordlist.h"
+#include "recording/timetexts.h"
+#include "windows/activationtracker.h"
+#include "windows/roradevavez.h"
+#include "windows/roradevavezhelp.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+using namespace pavlune;
+
+namespace {
+
+// A typical action text: the rows are 45 characters long.
+const char *const kTypicalAction = "Looks at doors";
+
+void showAndWait(QWidget *window)
+{
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window)) {
+        std::fprintf(stderr, "bench_window: a window was never shown\n");
+        std::exit(1);
+    }
+}
+
+struct Window
+{
+    explicit Window(std::size_t rows) : window(&dialogs)
+    {
+        window.findChild<QLineEdit *>(QStringLiteral("Action0"))
+            ->setText(QString::fromLatin1(kTypicalAction));
+        showAndWait(&window);
+        capture = window.findChild<QWidget *>(QStringLiteral("Text1"));
+        fill(rows);
+    }
+
+    // Brings the record to the size quickly, through the recorder itself.
+    void fill(std::size_t rows)
+    {
+        KeyRecorder &recorder = window.recorder();
+        recorder.ensureHeader();
+        while (recorder.rows().size() < rows) {
+            recorder.keyDown(Qt::Key_A);
+            recorder.keyUp(Qt::Key_A);
+        }
+        QCoreApplication::processEvents();
+    }
+
+    // One letter press and release as the keyboard sends them to Text1; the
+    // release is held back until the next event, so it is handed on here.
+    void keyPair()
+    {
+        QTest::keyPress(capture, Qt::Key_A);
+        QTest::keyRelease(capture, Qt::Key_A);
+        window.flushPendingRelease();
+    }
+
+    // Key events come to the window that has the focus; in it, Text1 holds
+    // the focus, and QLineEdit does more for a box with the focus.
+    void activate()
+    {
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window)) {
+            std::fprintf(stderr, "bench_window: a window was never active\n");
+            std::exit(1);
+        }
+    }
+
+    std::size_t rows() { return window.recorder().rows().size(); }
+
+    ScriptedDialogs dialogs;
+    RoradeVavez window;
+    QWidget *capture = nullptr;
+};
+
+std::size_t heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+QByteArray readWhole(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+bool writeBuffered(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const bool written = file.write(bytes) == bytes.size();
+    file.close();
+    return written;
+}
+
+// Runs figure and floor in turn, samples times each, and gives both medians.
+// Each is told the sample's number; between runs before each of them, untimed.
+std::pair<double, double> interleaved(int samples, const std::function<void(int)> &figure,
+                                      const std::function<void(int)> &floor,
+                                      const std::function<void()> &between = {})
+{
+    std::vector<double> figures, floors;
+    for (int i = 0; i < samples; ++i) {
+        if (between)
+            between();
+        auto start = bench::Clock::now();
+        figure(i);
+        figures.push_back(bench::secondsSince(start));
+        if (between)
+            between();
+        start = bench::Clock::now();
+        floor(i);
+        floors.push_back(bench::secondsSince(start));
+    }
+    return {bench::median(figures), bench::median(floors)};
+}
+
+void ratioRow(const std::string &what, double figure, double floor, double within,
+              const std::string &target, bool alsoMet = true)
+{
+    const double ratio = figure / floor;
+    bench::row(what, bench::duration(figure), bench::duration(floor), bench::ratioText(ratio),
+               target, ratio <= within && alsoMet);
+}
+
+// An action file of exactly 65000 bytes: 26 action texts, then lines that the
+// command ignores.
+QByteArray actionFile(const char *stem)
+{
+    QByteArray bytes;
+    for (int key = 0; key < kKeyCount; ++key)
+        bytes += QByteArray(stem) + ' ' + char('A' + key) + "\r\n";
+    const QByteArray filler = "Notes on this set of actions, kept after the 26 texts.\r\n";
+    while (bytes.size() + filler.size() <= 65000)
+        bytes += filler;
+    bytes += QByteArray(65000 - bytes.size() - 2, 'x') + "\r\n";
+    return bytes;
+}
+
+QByteArray helpFile(qsizetype size)
+{
+    const QByteArray line =
+        "Press and hold the letter keys while you watch; every press is a row.\r\n";
+    QByteArray bytes;
+    bytes.reserve(size);
+    while (bytes.size() + line.size() <= size)
+        bytes += line;
+    bytes += QByteArray(size - bytes.size(), '.');
+    return bytes;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    // Sections named on the command line run alone (for profiling): keys,
+    // repaint, save, load, help, memory.
+    const QStringList only = app.arguments().mid(1);
+    const auto wants = [&only](const char *section) {
+        return only.isEmpty() || only.contains(QLatin1String(section));
+    };
+    QTemporaryDir folder;
+    QDir::setCurrent(folder.path());
+    const QString dir = QDir::currentPath();
+    const auto path = [&dir](const char *name) { return dir + QLatin1Char('/') + name; };
+
+    // Three windows, so that the sizes can be measured in turn.
+    const std::size_t sizes[] = {10, 32767, 1000000};
+    const bool needsLarge = wants("keys") || wants("repaint") || wants("save") || wants("memory");
+    Window small(sizes[0]);
+    Window middle(wants("keys") ? sizes[1] : 1);
+    Window large(1);
+    const std::size_t heapBefore = heapInUse();
+    large.fill(needsLarge ? sizes[2] : 1);
+    const std::size_t heapAfter = heapInUse();
+    Window *const windows[] = {&small, &middle, &large};
+
+    // Key pairs: a sample is a few pairs; the small record is set back to its
+    // size before each sample, the others grow by a few rows a sample.
+    constexpr int kPairsPerSample = 5;
+    const int samples = wants("keys") ? 301 : 0;
+    std::vector<double> pairSamples[3];
+    for (int s = 0; s < samples; ++s) {
+        for (int w = 0; w < 3; ++w) {
+            Window &window = *windows[w];
+            if (w == 0) {
+                window.window.recorder().reset();
+                window.fill(sizes[0]);
+            }
+            window.activate();
+            QCoreApplication::processEvents();
+            const auto start = bench::Clock::now();
+            for (int p = 0; p < kPairsPerSample; ++p)
+                window.keyPair();
+            pairSamples[w].push_back(bench::secondsSince(start) / kPairsPerSample);
+        }
+    }
+    const double pairAtSmall = bench::median(pairSamples[0]);
+    const char *const sizeNames[] = {"10", "32767", "1,000,000"};
+    for (int w = 0; w < 3 && samples > 0; ++w) {
+        const double figure = bench::median(pairSamples[w]);
+        ratioRow(std::string("Key pair, Include Off Action, at ") + sizeNames[w] + " rows", figure,
+                 pairAtSmall, 1.3, "<= 1.30x and < 50 us", figure < 50e-6);
+    }
+
+    // One repaint of the whole window after a key pair. The window is painted
+    // before the pair (untimed), as it is between key events, so that each
+    // timed repaint finds what a repaint in use finds.
+    if (wants("repaint")) {
+        std::vector<double> samples[2];
+        Window *const pair[] = {&small, &large};
+        for (int s = 0; s < 201; ++s) {
+            for (int w = 0; w < 2; ++w) {
+                Window &window = *pair[w];
+                if (w == 0) {
+                    window.window.recorder().reset();
+                    window.fill(sizes[0]);
+                }
+                window.activate();
+                window.window.repaint();
+                window.keyPair();
+                const auto start = bench::Clock::now();
+                window.window.repaint();
+                samples[w].push_back(bench::secondsSince(start));
+                QCoreApplication::processEvents();
+            }
+        }
+        const double floor = bench::median(samples[0]);
+        ratioRow("Repaint of the main window after a key pair, at 10 rows", floor, floor, 1.3,
+                 "<= 1.30x");
+        ratioRow("Repaint of the main window after a key pair, at 1,000,000 rows",
+                 bench::median(samples[1]), floor, 1.3, "<= 1.30x");
+    }
+
+    // "Save Record" of the long record against one buffered write of its bytes.
+    // Each save goes to a new file, as it does when the name is proposed with
+    // the date and time; so does each floor's write. The files of a sample are
+    // removed before the next, untimed.
+    if (wants("save")) {
+        const auto numbered = [&](const char *stem, int sample) {
+            return dir + QStringLiteral("/%1-%2.txt").arg(QLatin1String(stem)).arg(sample);
+        };
+        const auto removeSamples = [&] {
+            QDir folder(dir);
+            for (const QString &name :
+                 folder.entryList({QStringLiteral("record-*.txt"), QStringLiteral("floor-*.txt")}))
+                folder.remove(name);
+        };
+        large.dialogs.answers.clear();
+        large.dialogs.answers << numbered("record", -1);
+        large.window.fileCommands().saveRecord();
+        const QByteArray bytes = readWhole(numbered("record", -1));
+        removeSamples();
+        const auto [figure, floor] = interleaved(
+            9,
+            [&](int i) {
+                large.dialogs.answers << numbered("record", i);
+                large.window.fileCommands().saveRecord();
+            },
+            [&](int i) { writeBuffered(numbered("floor", i), bytes); }, removeSamples);
+        removeSamples();
+        ratioRow("Save Record, " + std::to_string(large.rows()) + " rows (" +
+                     bench::bytes(double(bytes.size())) + ") to a new file",
+                 figure, floor, 2.0, "<= 2.00x");
+    }
+
+    // "Load Actions" of a 65000-byte file against reading its bytes; two files
+    // in turn, so that every load changes the texts. The command itself hands
+    // the texts to a window that keeps them; through the real window they go
+    // into its 26 boxes, whose QLineEdit::setText is then part of the floor.
+    if (wants("load")) {
+        const QString files[] = {path("first.act"), path("second.act")};
+        writeBuffered(files[0], actionFile("Looks at door"));
+        writeBuffered(files[1], actionFile("Raises hand"));
+        constexpr int kSamples = 401;
+        {
+            FakeTarget target;
+            ScriptedDialogs dialogs;
+            SystemClock clock;
+            TimeTexts timeTexts(clock);
+            RecordList record;
+            FileCommands commands(target, dialogs, timeTexts, record);
+            const auto [figure, floor] = interleaved(
+                kSamples,
+                [&](int i) {
+                    dialogs.answers << files[i % 2];
+                    commands.loadActions();
+                },
+                [&](int i) { readWhole(files[i % 2]); });
+            ratioRow("Load Actions, 65000-byte file", figure, floor, 3.0, "<= 3.00x");
+        }
+        {
+            QList<QLineEdit *> boxes;
+            for (int key = 0; key < kKeyCount; ++key)
+                boxes << small.window.findChild<QLineEdit *>(QStringLiteral("Action%1").arg(key));
+            // The floor sets texts of a third set, so that the boxes change at
+            // every step, as they do in the command.
+            QStringList floorTexts;
+            for (const QByteArray &line : actionFile("Leans to left").split('\n').mid(0, kKeyCount))
+                floorTexts << QString::fromLatin1(line.chopped(1));
+            const auto [figure, floor] = interleaved(
+                kSamples,
+                [&](int i) {
+                    small.dialogs.answers << files[i % 2];
+                    small.window.fileCommands().loadActions();
+                },
+                [&](int i) {
+                    readWhole(files[i % 2]);
+                    for (int key = 0; key < kKeyCount; ++key)
+                        boxes[key]->setText(floorTexts[key]);
+                },
+                [&] { QCoreApplication::processEvents(); });
+            ratioRow("Load Actions through the main window's 26 boxes", figure, floor, 1.3,
+                     "<= 1.30x");
+        }
+    }
+
+    // The help viewer's load of a 10 MB help file against reading its bytes.
+    if (wants("help")) {
+        const QString helpPath = path("PavluneHelp.txt");
+        writeBuffered(helpPath, helpFile(10'000'000));
+        ScriptedDialogs dialogs;
+        SystemClock clock;
+        TimeTexts timeTexts(clock);
+        RoradeVavezHelp viewer(small.window.activationTracker(), dialogs, timeTexts, helpPath);
+        showAndWait(&viewer);
+        const auto [figure, floor] = interleaved(
+            15,
+            [&](int) {
+                struct rusage usage;
+                getrusage(RUSAGE_SELF, &usage);
+                const long faults = usage.ru_minflt;
+                const auto t0 = bench::Clock::now();
+                viewer.loadHelp();
+                getrusage(RUSAGE_SELF, &usage);
+                const double t1 = bench::secondsSince(t0);
+                viewer.repaint();
+                if (qEnvironmentVariableIsSet("BENCH_DEBUG"))
+                    std::fprintf(stderr, "load %.3f paint %.3f faults %ld\n", t1 * 1e3,
+                                 (bench::secondsSince(t0) - t1) * 1e3, usage.ru_minflt - faults);
+            },
+            [&](int) { readWhole(helpPath); }, [] { QCoreApplication::processEvents(); });
+        ratioRow("Help viewer load and first paint, 10 MB file", figure, floor, 3.0, "<= 3.00x");
+    }
+
+    // The memory of the long record against the bytes of its rows' texts.
+    if (wants("memory")) {
+        const RecordList &rows = large.window.recorder().rows();
+        double textBytes = 0;
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            textBytes += double(rows[i].size());
+        const double held = double(rows.memoryUsed());
+        bench::row("Memory of the record, " + std::to_string(rows.size()) + " rows",
+                   bench::bytes(held), bench::bytes(textBytes), bench::ratioText(held / textBytes),
+                   "< 2.00x", held / textBytes < 2.0);
+        const double heap = double(heapAfter - heapBefore);
+        bench::row("Heap grown while filling it to 1,000,000 rows", bench::bytes(heap),
+                   bench::bytes(textBytes), bench::ratioText(heap / textBytes), "< 2.00x",
+                   heap / textBytes < 2.0);
+    }
+    return 0;
+}
