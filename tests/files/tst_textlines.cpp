@@ -81,7 +81,7 @@ void TestTextLines::sameAsPlainReader_data()
     QTest::newRow("CR at the end of a block") << block + "\rnext";
     QTest::newRow("CR as the last byte") << block + block + "\r";
     QTest::newRow("tab, NUL and control bytes")
-        << QByteArray("a\tb\x0B\x0C\x01\r\n\0z", 13) + block + "\t\x0D";
+        << QByteArray("a\tb\x0B\x0C\x01\r\n\0z", 10) + block + "\t\x0D";
     QTest::newRow("utf-8 with byte-order mark") << QByteArray("\xEF\xBB\xBF" "Caf\xC3\xA9\r\nx");
     QTest::newRow("byte-order mark only") << QByteArray("\xEF\xBB\xBF");
     QTest::newRow("byte-order mark, not utf-8") << QByteArray("\xEF\xBB\xBF\xE9t\xE9\r\n");
