@@ -110,7 +110,14 @@ void RecordView::updateScrollRange()
     const int page = pageRows();
     QScrollBar *bar = verticalScrollBar();
     bar->setPageStep(page);
-    bar->setRange(0, std::max(0, m_count - page));
+    const int maximum = std::max(0, m_count - page);
+    // Each change of range posts the scroll area's check whether to show the
+    // bar, which wakes the event loop: a system call for every row appended.
+    // While the bar is in use and its range only grows, neither the answer
+    // nor the value changes, so the bar may change without telling.
+    const bool growsInUse = bar->maximum() > 0 && maximum >= bar->maximum();
+    const QSignalBlocker quiet(growsInUse ? bar : nullptr);
+    bar->setRange(0, maximum);
 }
 
 void RecordView::ensureRowVisible(int row)

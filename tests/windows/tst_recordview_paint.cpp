@@ -1,10 +1,11 @@
 // The record view keeps the rows it has painted: a repaint after a key event
 // draws the text of the new rows only, and what it shows is what a first
-// paint shows.
+// paint shows; its scroll bar keeps up with rows appended one at a time.
 #include "windows/recordview.h"
 #include "windows/twips.h"
 
 #include <QAbstractListModel>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -67,6 +68,7 @@ private slots:
     void repaintDrawsOnlyNewRows();
     void keptRowsLookAsFirstPainted_data();
     void keptRowsLookAsFirstPainted();
+    void scrollBarFollowsTheRecord();
 };
 
 void TestRecordViewPaint::repaintDrawsOnlyNewRows()
@@ -117,6 +119,24 @@ void TestRecordViewPaint::keptRowsLookAsFirstPainted()
     QVERIFY(setFocused(fresh.view, focus));
     fresh.view.setCurrentRow(currentRow);
     QCOMPARE(fromKept, fresh.view.grab().toImage());
+}
+
+// Rows appended one by one, as key events append them: the bar appears once
+// the rows fill the view and always reaches the last row.
+void TestRecordViewPaint::scrollBarFollowsTheRecord()
+{
+    View f(1);
+    QVERIFY(QTest::qWaitForWindowExposed(&f.view));
+    QScrollBar *bar = f.view.verticalScrollBar();
+    QVERIFY(!bar->isVisible());
+    const int page = f.view.pageRows();
+    for (int i = 0; i < 3 * page; ++i) {
+        f.record.append(1);
+        f.view.scrollToEnd();
+        QCOMPARE(f.view.topRow() + page, std::max(page, f.view.count()));
+        QCOMPARE(bar->maximum(), std::max(0, f.view.count() - page));
+    }
+    QTRY_VERIFY(bar->isVisible());
 }
 
 QTEST_MAIN(TestRecordViewPaint)
