@@ -28,11 +28,13 @@ inline double median(std::vector<double> samples)
     return samples.size() % 2 ? samples[middle] : (samples[middle - 1] + samples[middle]) / 2;
 }
 
-// "41.2 us", "3.08 ms", "1.20 s".
+// "350 ns", "41.2 us", "3.08 ms", "1.20 s".
 inline std::string duration(double seconds)
 {
     char text[32];
-    if (seconds < 1e-3)
+    if (seconds < 1e-6)
+        std::snprintf(text, sizeof text, "%.0f ns", seconds * 1e9);
+    else if (seconds < 1e-3)
         std::snprintf(text, sizeof text, "%.1f us", seconds * 1e6);
     else if (seconds < 1)
         std::snprintf(text, sizeof text, "%.2f ms", seconds * 1e3);
