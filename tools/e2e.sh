@@ -225,7 +225,7 @@ name_matches() {
 # "Pavlune" (Qt also makes a hidden leader window named "pavlune").
 find_main_window() {
     local window
-    for window in $(xdotool search --onlyvisible --pid "$PAVLUNE_PID" 2>/dev/null); do
+    for window in $(xdotool search --onlyvisible --pid "$PAVLUNE_PID" 2>/dev/null || true); do
         if name_is "$window" Pavlune; then
             MAIN_WINDOW=$window
             return 0
