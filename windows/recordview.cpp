@@ -4,16 +4,74 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 #include <algorithm>
 
 namespace pavlune {
 
+namespace {
+
+// The bar of a record that grows by a row at each key event: at a thousand
+// rows and more, the handle moves by a pixel only now and then, so the bar
+// paints itself again only when what it shows changes. A row appended changes
+// the range and then the value, so the bar looks once both are done.
+class RecordScrollBar final : public QScrollBar
+{
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void sliderChange(SliderChange change) override
+    {
+        if (change == SliderOrientationChange) {
+            QScrollBar::sliderChange(change);
+            return;
+        }
+        if (m_lookPending)
+            return;
+        m_lookPending = true;
+        QMetaObject::invokeMethod(this, &RecordScrollBar::updateLook, Qt::QueuedConnection);
+    }
+
+private:
+    struct Look
+    {
+        QRect handle;
+        bool canGoBack = false;
+        bool canGoOn = false;
+        bool operator==(const Look &) const = default;
+    };
+
+    void updateLook()
+    {
+        m_lookPending = false;
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        const Look look{style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                QStyle::SC_ScrollBarSlider, this),
+                        value() > minimum(), value() < maximum()};
+        if (look == m_look)
+            return;
+        m_look = look;
+        QScrollBar::sliderChange(SliderValueChange);
+    }
+
+    bool m_lookPending = false;
+    Look m_look;
+};
+
+} // namespace
+
 RecordView::RecordView(QWidget *parent) : QAbstractScrollArea(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The bar is always there, so that the rows keep their width when the
+    // record first outgrows the view; it shows no handle until then.
+    setVerticalScrollBar(new RecordScrollBar(Qt::Vertical, this));
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     viewport()->setBackgroundRole(QPalette::Base);
     verticalScrollBar()->setSingleStep(1);
 }

@@ -69,6 +69,7 @@ private slots:
     void keptRowsLookAsFirstPainted_data();
     void keptRowsLookAsFirstPainted();
     void scrollBarFollowsTheRecord();
+    void scrollBarPaintsOnlyWhenItsLookChanges();
 };
 
 void TestRecordViewPaint::repaintDrawsOnlyNewRows()
@@ -121,14 +122,15 @@ void TestRecordViewPaint::keptRowsLookAsFirstPainted()
     QCOMPARE(fromKept, fresh.view.grab().toImage());
 }
 
-// Rows appended one by one, as key events append them: the bar appears once
-// the rows fill the view and always reaches the last row.
+// Rows appended one by one, as key events append them: the bar is there from
+// the start, so that rows keep their width, and always reaches the last row.
 void TestRecordViewPaint::scrollBarFollowsTheRecord()
 {
     View f(1);
     QVERIFY(QTest::qWaitForWindowExposed(&f.view));
     QScrollBar *bar = f.view.verticalScrollBar();
-    QVERIFY(!bar->isVisible());
+    QVERIFY(bar->isVisible());
+    const int width = f.view.viewport()->width();
     const int page = f.view.pageRows();
     for (int i = 0; i < 3 * page; ++i) {
         f.record.append(1);
@@ -136,7 +138,44 @@ void TestRecordViewPaint::scrollBarFollowsTheRecord()
         QCOMPARE(f.view.topRow() + page, std::max(page, f.view.count()));
         QCOMPARE(bar->maximum(), std::max(0, f.view.count() - page));
     }
-    QTRY_VERIFY(bar->isVisible());
+    QCoreApplication::processEvents();
+    QCOMPARE(f.view.viewport()->width(), width);
+}
+
+// Counts the paint events of a widget.
+class PaintCounter final : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// At a million rows the handle moves by a pixel only every few thousand rows:
+// a row appended does not paint the bar again, but a move of the handle does.
+void TestRecordViewPaint::scrollBarPaintsOnlyWhenItsLookChanges()
+{
+    View f(1'000'000);
+    QVERIFY(QTest::qWaitForWindowExposed(&f.view));
+    QScrollBar *bar = f.view.verticalScrollBar();
+    PaintCounter counter;
+    bar->installEventFilter(&counter);
+    QCoreApplication::processEvents();
+    counter.paints = 0;
+    for (int i = 0; i < 10; ++i) {
+        f.record.append(1);
+        f.view.scrollToEnd();
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(counter.paints, 0);
+
+    bar->setValue(bar->maximum() / 2);
+    QTRY_VERIFY(counter.paints > 0);
 }
 
 QTEST_MAIN(TestRecordViewPaint)
