@@ -1,26 +1,35 @@
 // Start to the main window shown, as a new process each time: Pavlune's main
-// window against a bare QMainWindow started the same way. Runs alternate, so
-// that both see the same machine; the medians are compared.
+// window against a bare QMainWindow, and against a window of its size showing
+// one line of text, all started the same way. Runs alternate, so that all see
+// the same machine; the medians are compared.
 #include "benchtable.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <string>
+
 namespace {
 
+// From the moment before the process starts to the moment it reports its
+// window shown, on the monotonic clock that all processes share.
 double runOnce(const QString &program, const QString &folder)
 {
     QProcess process;
     process.setWorkingDirectory(folder);
-    const auto start = bench::Clock::now();
+    const auto start = std::chrono::steady_clock::now().time_since_epoch();
     process.start(program, {});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
-        std::fprintf(stderr, "%s did not start and end cleanly\n", qPrintable(program));
+    bool read = false;
+    const long long shown = process.waitForFinished(30000) && process.exitCode() == 0
+                                ? process.readAllStandardOutput().trimmed().toLongLong(&read)
+                                : 0;
+    if (!read) {
+        std::fprintf(stderr, "%s did not show its window and end cleanly\n", qPrintable(program));
         std::exit(1);
     }
-    return bench::secondsSince(start);
+    return double(shown - std::chrono::nanoseconds(start).count()) / 1e9;
 }
 
 } // namespace
@@ -29,24 +38,31 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QString here = QCoreApplication::applicationDirPath();
-    const QString pavlune = here + QStringLiteral("/start_pavlune");
-    const QString bare = here + QStringLiteral("/start_bare");
+    const QString programs[] = {here + QStringLiteral("/start_pavlune"),
+                                here + QStringLiteral("/start_bare"),
+                                here + QStringLiteral("/start_text")};
     QTemporaryDir folder; // a fresh program folder: no settings file yet
 
-    std::vector<double> pavluneSamples, bareSamples;
-    runOnce(pavlune, folder.path()); // warm the file cache for both
-    runOnce(bare, folder.path());
-    for (int i = 0; i < 21; ++i) {
-        pavluneSamples.push_back(runOnce(pavlune, folder.path()));
-        bareSamples.push_back(runOnce(bare, folder.path()));
+    std::vector<double> samples[3];
+    for (const QString &program : programs)
+        runOnce(program, folder.path()); // the file cache warmed for all
+    for (int i = 0; i < 31; ++i) {
+        for (int p = 0; p < 3; ++p)
+            samples[p].push_back(runOnce(programs[p], folder.path()));
     }
-    const double figure = bench::median(pavluneSamples);
-    const double floor = bench::median(bareSamples);
-    const double ratio = figure / floor;
-    bench::row("Start to the main window shown", bench::duration(figure), bench::duration(floor),
-               bench::ratioText(ratio), "<= 1.30x", ratio <= 1.3);
-    bench::note("Start: a new process each run on the X display ./bench starts (Xvfb), until "
-                "the window is exposed, against a bare QMainWindow program built and started "
-                "the same way (median of 21 alternating runs).");
+    const double figure = bench::median(samples[0]);
+    const std::string floors[] = {"", "a bare QMainWindow",
+                                  "a QMainWindow of its size with a line of text"};
+    for (int p = 1; p < 3; ++p) {
+        const double floor = bench::median(samples[p]);
+        bench::row("Start to the main window shown, against " + floors[p], bench::duration(figure),
+                   bench::duration(floor), bench::ratioText(figure / floor), "<= 1.30x",
+                   figure / floor <= 1.3);
+    }
+    bench::note("Start: a new process each run on the X display ./bench starts (Xvfb), from just "
+                "before the process starts to its window's first exposure, painted; against "
+                "programs built and started the same way (medians of 31 alternating runs). The "
+                "first window that shows text loads the font database (fontconfig), which a "
+                "bare QMainWindow never does.");
     return 0;
 }
