@@ -230,6 +230,11 @@ int main(int argc, char *argv[])
         ratioRow(std::string("Key pair, Include Off Action, at ") + sizeNames[w] + " rows", figure,
                  pairAtSmall, 1.3, "<= 1.30x and < 50 us", figure < 50e-6);
     }
+    if (samples > 0)
+        bench::note("Key pair: QTest key press and release of A sent to Text1 of the real main "
+                    "window (offscreen, the window active), and the held-back release handed on "
+                    "by flushPendingRelease(); three windows of 10, 32767 and 1,000,000 rows "
+                    "sampled in turn, 5 pairs a sample, the 10-row record set back before each.");
 
     // One repaint of the whole window after a key pair. The window is painted
     // before the pair (untimed), as it is between key events, so that each
@@ -258,6 +263,8 @@ int main(int argc, char *argv[])
                  "<= 1.30x");
         ratioRow("Repaint of the main window after a key pair, at 1,000,000 rows",
                  bench::median(samples[1]), floor, 1.3, "<= 1.30x");
+        bench::note("Repaint: QWidget::repaint() of the whole main window (offscreen backing "
+                    "store) right after a key pair, the window painted once before the pair.");
     }
 
     // "Save Record" of the long record against one buffered write of its bytes.
@@ -291,6 +298,11 @@ int main(int argc, char *argv[])
                      bench::bytes(double(bytes.size())) + ") to a new file",
                  figure, floor, 2.0, "<= 2.00x");
     }
+    if (wants("save"))
+        bench::note("Save Record: FileCommands::saveRecord with scripted dialogs, to a new file "
+                    "in a temporary folder (rows written unbuffered a block at a time, then "
+                    "renamed into place; the settings file saved too); floor: QFile writing the "
+                    "same bytes at once to a new file in the same folder.");
 
     // "Load Actions" of a 65000-byte file against reading its bytes; two files
     // in turn, so that every load changes the texts. The command itself hands
@@ -341,6 +353,11 @@ int main(int argc, char *argv[])
             ratioRow("Load Actions through the main window's 26 boxes", figure, floor, 1.3,
                      "<= 1.30x");
         }
+        bench::note("Load Actions: two 65000-byte files in turn (26 action texts, then lines "
+                    "the command ignores), so every load changes the texts; floor: QFile "
+                    "reading the same file. The first row hands the texts to a window that "
+                    "keeps them; the second sets them in the main window's boxes, against "
+                    "reading the file and QLineEdit::setText of 26 other texts.");
     }
 
     // The help viewer's load of a 10 MB help file against reading its bytes.
@@ -369,6 +386,9 @@ int main(int argc, char *argv[])
             },
             [&](int) { readWhole(helpPath); }, [] { QCoreApplication::processEvents(); });
         ratioRow("Help viewer load and first paint, 10 MB file", figure, floor, 3.0, "<= 3.00x");
+        bench::note(
+            "Help viewer: RoradeVavezHelp::loadHelp() of a 10 MB ASCII help file and the "
+            "repaint of the shown viewer that follows; floor: QFile reading the same file.");
     }
 
     // The memory of the long record against the bytes of its rows' texts.
@@ -385,6 +405,9 @@ int main(int argc, char *argv[])
         bench::row("Heap grown while filling it to 1,000,000 rows", bench::bytes(heap),
                    bench::bytes(textBytes), bench::ratioText(heap / textBytes), "< 2.00x",
                    heap / textBytes < 2.0);
+        bench::note("Memory: RecordList::memoryUsed() of the record, and the growth of the heap "
+                    "(mallinfo2) while the main window's record was filled, against the bytes of "
+                    "the rows' texts.");
     }
     return 0;
 }
