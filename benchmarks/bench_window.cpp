@@ -264,7 +264,9 @@ int main(int argc, char *argv[])
         ratioRow("Repaint of the main window after a key pair, at 1,000,000 rows",
                  bench::median(samples[1]), floor, 1.3, "<= 1.30x");
         bench::note("Repaint: QWidget::repaint() of the whole main window (offscreen backing "
-                    "store) right after a key pair, the window painted once before the pair.");
+                    "store) right after a key pair, the window painted once before the pair. The "
+                    "record's scroll bar is always shown; at 10 rows it has no handle, which "
+                    "Qt's Fusion style paints at more cost than the handle of a long record.");
     }
 
     // "Save Record" of the long record against one buffered write of its bytes.
