@@ -304,7 +304,9 @@ int main(int argc, char *argv[])
         bench::note("Save Record: FileCommands::saveRecord with scripted dialogs, to a new file "
                     "in a temporary folder (rows written unbuffered a block at a time, then "
                     "renamed into place; the settings file saved too); floor: QFile writing the "
-                    "same bytes at once to a new file in the same folder.");
+                    "same bytes at once to a new file in the same folder. Saving over an "
+                    "existing file costs more on ext4, which writes the new file out before a "
+                    "rename replaces the old one, so that a crash cannot leave it empty.");
 
     // "Load Actions" of a 65000-byte file against reading its bytes; two files
     // in turn, so that every load changes the texts. The command itself hands
