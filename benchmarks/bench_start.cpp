@@ -63,6 +63,8 @@ int main(int argc, char *argv[])
                 "before the process starts to its window's first exposure, painted; against "
                 "programs built and started the same way (medians of 31 alternating runs). The "
                 "first window that shows text loads the font database (fontconfig), which a "
-                "bare QMainWindow never does.");
+                "bare QMainWindow never does; the rest is Qt's first use of the widgets the "
+                "main window holds (glyphs drawn, style pieces made): the same window built "
+                "again in a running program takes about 1 to 2 ms.");
     return 0;
 }
