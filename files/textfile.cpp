@@ -90,48 +90,28 @@ struct LineEnds
 }
 
 #ifdef PAVLUNE_X86_BLOCKS
-// The ends of the lines of one 64-byte block at i, from the masks of its CRs
-// and LFs: every CR, and every LF that does not follow a CR, the one before
-// the block included.
-[[gnu::always_inline]] inline void takeBlockEnds(const char *data, qsizetype i, qsizetype size,
-                                                 quint64 crs, quint64 lfs, bool &afterCr,
-                                                 qsizetype *out, qsizetype &count)
-{
-    const bool lfNext = i + LineEnds::kBlock < size && data[i + LineEnds::kBlock] == '\n';
-    const quint64 crLfs = crs & ((lfs >> 1) | (quint64(lfNext) << 63));
-    quint64 found = crs | (lfs & ~((crs << 1) | quint64(afterCr)));
-    afterCr = crs >> 63;
-    for (; found != 0; found &= found - 1) {
-        const int bit = std::countr_zero(found);
-        out[count++] = ((i + bit) << 1) | qsizetype((crLfs >> bit) & 1);
-    }
-}
-
-// The line scan looks at whole blocks of 64 bytes, finding their CRs and LFs
-// by masks rather than testing each byte, which keeps the scan of a long file
-// well below the cost of reading it. It stops after the block where maxLines
-// ends are found, returns where it stopped and sets highBit when it passed a
-// byte above ASCII.
+// The line scan looks at whole blocks of 64 bytes and at each byte up to CR
+// (0x0D), which takes in LF. It stops after the block where maxLines ends are
+// found, returns where it stopped and sets highBit when it passed a byte above
+// ASCII. Finding the bytes by masks rather than testing each one keeps the
+// scan of a long file well below the cost of reading it.
 qsizetype scanBlocksSse2(const char *data, qsizetype begin, qsizetype size, qsizetype maxLines,
                          LineEnds &ends, bool &highBit)
 {
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i crOrBelow = _mm_set1_epi8('\r');
     __m128i high = _mm_setzero_si128();
-    bool afterCr = false;
     qsizetype i = begin;
     qsizetype count = ends.count;
     qsizetype *out = ends.out;
     qsizetype room = ends.list.size();
     while (i + LineEnds::kBlock <= size) {
-        quint64 crs = 0;
-        quint64 lfs = 0;
+        quint64 candidates = 0;
         for (int part = 0; part < 4; ++part) {
             const __m128i chunk =
                 _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i + 16 * part));
             high = _mm_or_si128(high, chunk);
-            crs |= quint64(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, cr)))) << (16 * part);
-            lfs |= quint64(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, lf)))) << (16 * part);
+            const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(chunk, crOrBelow), chunk);
+            candidates |= quint64(unsigned(_mm_movemask_epi8(low))) << (16 * part);
         }
         if (count + LineEnds::kBlock > room) {
             ends.count = count;
@@ -139,7 +119,8 @@ qsizetype scanBlocksSse2(const char *data, qsizetype begin, qsizetype size, qsiz
             out = ends.out;
             room = ends.list.size();
         }
-        takeBlockEnds(data, i, size, crs, lfs, afterCr, out, count);
+        for (; candidates != 0; candidates &= candidates - 1)
+            takeLineEnd(data, begin, size, i + std::countr_zero(candidates), out, count);
         i += LineEnds::kBlock;
         if (maxLines > 0 && count >= maxLines)
             break;
@@ -153,10 +134,8 @@ __attribute__((target("avx2,bmi"))) qsizetype scanBlocksAvx2(const char *data, q
                                                              qsizetype size, qsizetype maxLines,
                                                              LineEnds &ends, bool &highBit)
 {
-    const __m256i cr = _mm256_set1_epi8('\r');
-    const __m256i lf = _mm256_set1_epi8('\n');
+    const __m256i crOrBelow = _mm256_set1_epi8('\r');
     __m256i high = _mm256_setzero_si256();
-    bool afterCr = false;
     qsizetype i = begin;
     qsizetype count = ends.count;
     qsizetype *out = ends.out;
@@ -165,19 +144,18 @@ __attribute__((target("avx2,bmi"))) qsizetype scanBlocksAvx2(const char *data, q
         const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(data + i));
         const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(data + i + 32));
         high = _mm256_or_si256(high, _mm256_or_si256(first, second));
-        const quint64 crs =
-            quint64(unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(first, cr)))) |
-            (quint64(unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(second, cr)))) << 32);
-        const quint64 lfs =
-            quint64(unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(first, lf)))) |
-            (quint64(unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(second, lf)))) << 32);
+        const __m256i lowFirst = _mm256_cmpeq_epi8(_mm256_min_epu8(first, crOrBelow), first);
+        const __m256i lowSecond = _mm256_cmpeq_epi8(_mm256_min_epu8(second, crOrBelow), second);
+        quint64 candidates = quint64(unsigned(_mm256_movemask_epi8(lowFirst))) |
+                             (quint64(unsigned(_mm256_movemask_epi8(lowSecond))) << 32);
         if (count + LineEnds::kBlock > room) {
             ends.count = count;
             ends.makeRoomForBlock();
             out = ends.out;
             room = ends.list.size();
         }
-        takeBlockEnds(data, i, size, crs, lfs, afterCr, out, count);
+        for (; candidates != 0; candidates &= candidates - 1)
+            takeLineEnd(data, begin, size, i + std::countr_zero(candidates), out, count);
         i += LineEnds::kBlock;
         if (maxLines > 0 && count >= maxLines)
             break;
@@ -288,8 +266,6 @@ QStringList splitLines(QStringView text)
     return lines;
 }
 
-LineScan lineScan = LineScan::Widest;
-
 TextLines::TextLines(QByteArray bytes, qsizetype maxLines) : m_bytes(std::move(bytes))
 {
     const char *data = m_bytes.constData();
@@ -323,11 +299,8 @@ std::pair<qsizetype, bool> TextLines::findLineEnds(qsizetype maxLines)
     bool highBit = false;
 #ifdef PAVLUNE_X86_BLOCKS
     static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
-    if (lineScan == LineScan::Widest)
-        i = avx2 ? scanBlocksAvx2(data, i, size, maxLines, ends, highBit)
-                 : scanBlocksSse2(data, i, size, maxLines, ends, highBit);
-    else if (lineScan == LineScan::Sse2)
-        i = scanBlocksSse2(data, i, size, maxLines, ends, highBit);
+    i = avx2 ? scanBlocksAvx2(data, i, size, maxLines, ends, highBit)
+             : scanBlocksSse2(data, i, size, maxLines, ends, highBit);
 #endif
     for (; i < size && !(maxLines > 0 && ends.count >= maxLines); ++i) {
         highBit |= static_cast<unsigned char>(data[i]) >= 0x80;

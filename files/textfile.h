@@ -56,16 +56,6 @@ private:
     bool m_utf8 = true;  // else Windows-1252
 };
 
-// How TextLines finds line ends: by the widest blocks the processor has, by
-// 16-byte blocks, or a byte at a time. All give the same lines; tests try each.
-enum class LineScan
-{
-    Widest,
-    Sse2,
-    Bytes
-};
-extern LineScan lineScan;
-
 struct TextFileContent
 {
     enum class Status

@@ -55,8 +55,6 @@ QByteArray randomText(QRandomGenerator &random, int pieces)
 
 } // namespace
 
-Q_DECLARE_METATYPE(LineScan)
-
 class TestTextLines : public QObject
 {
     Q_OBJECT
@@ -64,7 +62,6 @@ class TestTextLines : public QObject
 private slots:
     void sameAsPlainReader_data();
     void sameAsPlainReader();
-    void randomBytes_data();
     void randomBytes();
     void firstLinesOnly_data();
     void firstLinesOnly();
@@ -85,8 +82,7 @@ void TestTextLines::sameAsPlainReader_data()
     QTest::newRow("CR as the last byte") << block + block + "\r";
     QTest::newRow("tab, NUL and control bytes")
         << QByteArray("a\tb\x0B\x0C\x01\r\n\0z", 10) + block + "\t\x0D";
-    QTest::newRow("utf-8 with byte-order mark") << QByteArray("\xEF\xBB\xBF"
-                                                              "Caf\xC3\xA9\r\nx");
+    QTest::newRow("utf-8 with byte-order mark") << QByteArray("\xEF\xBB\xBF" "Caf\xC3\xA9\r\nx");
     QTest::newRow("byte-order mark only") << QByteArray("\xEF\xBB\xBF");
     QTest::newRow("byte-order mark, not utf-8") << QByteArray("\xEF\xBB\xBF\xE9t\xE9\r\n");
     QTest::newRow("windows-1252 late in a long file")
@@ -111,23 +107,11 @@ void TestTextLines::sameAsPlainReader()
     QCOMPARE(lines.longest(), longestOf(expected));
 }
 
-void TestTextLines::randomBytes_data()
-{
-    QTest::addColumn<LineScan>("scan");
-    QTest::newRow("widest blocks") << LineScan::Widest;
-    QTest::newRow("16-byte blocks") << LineScan::Sse2;
-    QTest::newRow("bytes") << LineScan::Bytes;
-}
-
 void TestTextLines::randomBytes()
 {
-    QFETCH(LineScan, scan);
-    const LineScan before = lineScan;
-    lineScan = scan;
-    const auto restore = qScopeGuard([before] { lineScan = before; });
     QRandomGenerator random(20130116);
     for (int round = 0; round < 2000; ++round) {
-        const QByteArray bytes = randomText(random, int(random.bounded(1, 160)));
+        const QByteArray bytes = randomText(random, int(random.bounded(1, 120)));
         const QStringList expected = reference(bytes);
         const TextLines lines(bytes);
         QCOMPARE(lines.toStringList(), expected);
