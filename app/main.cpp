@@ -1,14 +1,15 @@
+#include "windows/programstart.h"
 #include "windows/roradevavez.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    const auto app = pavlune::startApplication(argc, argv);
     pavlune::RoradeVavez window;
     // Closing the main window ends the program, whatever windows remain.
-    QObject::connect(&window, &pavlune::RoradeVavez::closed, &app, &QCoreApplication::quit,
+    QObject::connect(&window, &pavlune::RoradeVavez::closed, app.get(), &QCoreApplication::quit,
                      Qt::QueuedConnection);
     window.show();
-    return app.exec();
+    return app->exec();
 }

@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #if defined(PAVLUNE_START_MAIN_WINDOW)
+#include "windows/programstart.h"
 #include "windows/roradevavez.h"
 #elif defined(PAVLUNE_START_TEXT_WINDOW)
 #include "windows/twips.h"
@@ -59,10 +60,12 @@ private:
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
 #if defined(PAVLUNE_START_MAIN_WINDOW)
+    const auto started = pavlune::startApplication(argc, argv);
+    QApplication &app = *started;
     pavlune::RoradeVavez window;
 #else
+    QApplication app(argc, argv);
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Pavlune"));
 #if defined(PAVLUNE_START_TEXT_WINDOW)

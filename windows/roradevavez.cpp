@@ -125,10 +125,8 @@ RoradeVavez::RoradeVavez(Dialogs *dialogs, Clock *clock, QWidget *parent)
 
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
-    // The layout was made for 8-point captions: at the toolkit's usual 9 or 10
-    // points they would not fit their places.
     QFont clientFont = client->font();
-    clientFont.setPointSizeF(8.25);
+    clientFont.setPointSizeF(kLayoutPointSize);
     client->setFont(clientFont);
     client->setFixedSize(twips(12495, client), twips(6600, client));
     setCentralWidget(client);

@@ -11,4 +11,9 @@ namespace pavlune {
 int twips(int value, const QWidget *widget);
 QRect twipsRect(int left, int top, int width, int height, const QWidget *widget);
 
+// The point size the windows are laid out for: the captions were placed for a
+// narrow 8-point font, and at the toolkit's usual 9 or 10 points they would not
+// fit their places.
+inline constexpr double kLayoutPointSize = 8.25;
+
 } // namespace pavlune

@@ -7,6 +7,7 @@
 // output line is "window name x y" (the centre of the control, in the
 // coordinates of its top-level window) or "window size width height".
 
+#include "windows/programstart.h"
 #include "windows/roradevavez.h"
 #include "windows/roradevavezhelp.h"
 #include "windows/roradevavezhelpedit.h"
@@ -44,7 +45,7 @@ void printWidget(const char *windowName, const QWidget *window, const QString &n
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    const auto app = pavlune::startApplication(argc, argv);
 
     pavlune::RoradeVavez main;
     main.show();
