@@ -14,11 +14,13 @@
 #include "windows/twips.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -44,11 +46,10 @@ T *place(T *widget, const char *objectName, int left, int top, int width, int he
 
 // The captions are laid out for a narrow 8-point font; with a wider font a
 // caption grows to the right instead of being cut off.
-void fitToCaption(QWidget *widget)
+void fitToCaption(QWidget *widget, QSize needed)
 {
-    const QSize hint = widget->sizeHint();
-    widget->resize(std::max(widget->width(), hint.width()),
-                   std::max(widget->height(), hint.height()));
+    widget->resize(std::max(widget->width(), needed.width()),
+                   std::max(widget->height(), needed.height()));
 }
 
 QLabel *addCaption(QWidget *client, const char *objectName, const char *caption, int left,
@@ -57,7 +58,11 @@ QLabel *addCaption(QWidget *client, const char *objectName, const char *caption,
     auto *label =
         place(new QLabel(QString::fromLatin1(caption), client), objectName, left, 0, width, 255);
     label->setAlignment(alignment | Qt::AlignTop);
-    fitToCaption(label);
+    // A plain line of text without frame or margin: its advance is what it
+    // needs, measured once (the label's size hint lays it out three times).
+    const QFontMetricsF metrics(label->font());
+    fitToCaption(label, QSize(int(std::ceil(metrics.horizontalAdvance(label->text()))),
+                              int(std::ceil(metrics.height()))));
     return label;
 }
 
@@ -202,7 +207,7 @@ void RoradeVavez::buildControls(QWidget *client)
 
     m_recordOff = place(new QCheckBox(QStringLiteral("Include Off Action"), client), "chkRecordOff",
                         7920, 0, 1575, 195);
-    fitToCaption(m_recordOff);
+    fitToCaption(m_recordOff, m_recordOff->sizeHint());
     m_recordOff->setChecked(true);
     m_recorder.setIncludeOffAction(true);
     // The recorder follows the box whoever changes it; only the user's click saves.
@@ -213,7 +218,7 @@ void RoradeVavez::buildControls(QWidget *client)
     m_autoSaveRecordFileId =
         place(new QCheckBox(QStringLiteral("Auto Save Record File ID"), client),
               "chkAutoSaveRecordFileID", 9840, 0, 2415, 195);
-    fitToCaption(m_autoSaveRecordFileId);
+    fitToCaption(m_autoSaveRecordFileId, m_autoSaveRecordFileId->sizeHint());
     m_autoSaveRecordFileId->setChecked(true);
 
     // Below the client area: never seen, but it holds the focus.

@@ -118,6 +118,13 @@ void TestRoradeVavez::windowLayout()
         QCOMPARE(f.find<QLabel>(QStringLiteral("Label%1").arg(i + 1))->text(), labels[i]);
     QCOMPARE(f.recordOffBox()->text(), QStringLiteral("Include Off Action"));
     QCOMPARE(f.autoSaveBox()->text(), QStringLiteral("Auto Save Record File ID"));
+    // No caption is cut off, whatever the font.
+    for (const char *name : {"Label1", "Label2", "Label3", "Label4", "Label5", "chkRecordOff",
+                             "chkAutoSaveRecordFileID"}) {
+        const QWidget *captioned = f.find(name);
+        QCOMPARE_GE(captioned->width(), captioned->sizeHint().width());
+        QCOMPARE_GE(captioned->height(), captioned->sizeHint().height());
+    }
     QVERIFY(f.recordOffBox()->isChecked());
     QVERIFY(f.autoSaveBox()->isChecked());
     QCOMPARE(f.find("lstActions")->geometry(), pavlune::twipsRect(6240, 240, 6135, 6105, &window));
