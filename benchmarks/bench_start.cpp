@@ -1,17 +1,22 @@
 // Start to the main window shown, as a new process each time: Pavlune's main
 // window against a bare QMainWindow, and against a window of its size showing
-// one line of text, all started the same way. Runs alternate, so that all see
-// the same machine; the medians are compared.
+// one line of text, all started the same way. Runs are interleaved, so that all
+// see the same machine; the medians are compared.
 #include "benchtable.h"
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
+#include <random>
 #include <string>
 
 namespace {
+
+constexpr int kRounds = 41;
 
 // From the moment before the process starts to the moment it reports its
 // window shown, on the monotonic clock that all processes share.
@@ -46,8 +51,13 @@ int main(int argc, char *argv[])
     std::vector<double> samples[3];
     for (const QString &program : programs)
         runOnce(program, folder.path()); // the file cache warmed for all
-    for (int i = 0; i < 31; ++i) {
-        for (int p = 0; p < 3; ++p)
+    // Each round runs the three in an order of its own: a process started just
+    // after another one ends finds the machine in a state of its own.
+    std::mt19937 shuffler(20261213);
+    int order[] = {0, 1, 2};
+    for (int i = 0; i < kRounds; ++i) {
+        std::shuffle(std::begin(order), std::end(order), shuffler);
+        for (const int p : order)
             samples[p].push_back(runOnce(programs[p], folder.path()));
     }
     const double figure = bench::median(samples[0]);
@@ -61,7 +71,7 @@ int main(int argc, char *argv[])
     }
     bench::note("Start: a new process each run on the X display ./bench starts (Xvfb), from just "
                 "before the process starts to its window's first exposure, painted; against "
-                "programs built and started the same way (medians of 31 alternating runs). The "
+                "programs built and started the same way (medians of 41 runs, interleaved). The "
                 "first window that shows text loads the font database (fontconfig), which a "
                 "bare QMainWindow never does; the rest is Qt's first use of the widgets the "
                 "main window holds (glyphs drawn, style pieces made): the same window built "
