@@ -71,10 +71,12 @@ int main(int argc, char *argv[])
     }
     bench::note("Start: a new process each run on the X display ./bench starts (Xvfb), from just "
                 "before the process starts to its window's first exposure, painted; against "
-                "programs built and started the same way (medians of 41 runs, interleaved). The "
-                "first window that shows text loads the font database (fontconfig), which a "
-                "bare QMainWindow never does; the rest is Qt's first use of the widgets the "
-                "main window holds (glyphs drawn, style pieces made): the same window built "
-                "again in a running program takes about 1 to 2 ms.");
+                "programs built and started the same way (medians of 41 runs, interleaved). "
+                "Pavlune reads the font configuration on a thread of its own while it connects "
+                "to the display, uses one font size, and draws its 26 alike text box frames "
+                "once. What it costs beyond a bare QMainWindow is mostly text, which any window "
+                "that shows some pays (second row): Qt filling its font database, loading the "
+                "font and drawing each glyph the first time take about 16 M of the 28 M "
+                "instructions the main window costs here, with 131 fonts installed.");
     return 0;
 }
