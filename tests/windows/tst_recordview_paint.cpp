@@ -1,48 +1,20 @@
 // The record view keeps the rows it has painted: a repaint after a key event
 // draws the text of the new rows only, and what it shows is what a first
 // paint shows; its scroll bar keeps up with rows appended one at a time.
+#include "support/countingrecord.h"
+
 #include "windows/recordview.h"
 #include "windows/twips.h"
 
-#include <QAbstractListModel>
 #include <QScrollBar>
 #include <QtTest>
 
 namespace {
 
-class Record final : public QAbstractListModel
-{
-public:
-    explicit Record(int rows) : m_rows(rows) {}
-
-    int rowCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : m_rows;
-    }
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (role != Qt::DisplayRole)
-            return {};
-        ++textsMade;
-        return QStringLiteral("A/14:35:07.45\t14:35:07.45\t%1\tOFF\tLooks at doors")
-            .arg(index.row());
-    }
-    void append(int count)
-    {
-        beginInsertRows({}, m_rows, m_rows + count - 1);
-        m_rows += count;
-        endInsertRows();
-    }
-
-    mutable int textsMade = 0;
-
-private:
-    int m_rows;
-};
-
 struct View
 {
-    explicit View(int rows) : record(rows)
+    explicit View(int rows)
+        : record(rows, QStringLiteral("A/14:35:07.45\t14:35:07.45\t%1\tOFF\tLooks at doors"))
     {
         view.resize(pavlune::twips(6135, &view), pavlune::twips(6105, &view));
         // Text of its own colour without the focus, so that a row kept from
@@ -54,7 +26,7 @@ struct View
         view.show();
         view.scrollToEnd();
     }
-    Record record;
+    CountingRecord record;
     pavlune::RecordView view;
 };
 

@@ -1,54 +1,25 @@
 // The record view: a long record costs only the rows in sight, and the user can
 // pick a row with the mouse and the arrow keys.
+#include "support/countingrecord.h"
 #include "support/windowfixture.h"
 
 #include "windows/recordview.h"
 #include "windows/twips.h"
 
-#include <QAbstractListModel>
 #include <QScrollBar>
 #include <QtTest>
 
 namespace {
 
-// A record of any length that counts how many rows were turned into text.
-class CountingModel : public QAbstractListModel
-{
-public:
-    explicit CountingModel(int rows) : m_rows(rows) {}
-
-    int rowCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : m_rows;
-    }
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (role != Qt::DisplayRole)
-            return {};
-        ++textsMade;
-        return QStringLiteral("A/14:35:07.45\t14:35:07.45\t0\tON\trow %1").arg(index.row());
-    }
-    void append(int count)
-    {
-        beginInsertRows({}, m_rows, m_rows + count - 1);
-        m_rows += count;
-        endInsertRows();
-    }
-
-    mutable int textsMade = 0;
-
-private:
-    int m_rows;
-};
-
 struct ViewFixture
 {
-    explicit ViewFixture(int rows) : model(rows)
+    explicit ViewFixture(int rows)
+        : model(rows, QStringLiteral("A/14:35:07.45\t14:35:07.45\t0\tON\trow %1"))
     {
         view.resize(pavlune::twips(6135, &view), pavlune::twips(6105, &view));
         view.setModel(&model);
     }
-    CountingModel model;
+    CountingRecord model;
     pavlune::RecordView view;
 };
 
