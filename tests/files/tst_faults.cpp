@@ -1,7 +1,7 @@
 // Faults of the file system and bad files: every write either puts the whole new
 // file in place or leaves the earlier one whole and says why; every reader takes
 // junk without harm.
-#include "common/faketarget.h"
+#include "common/commandsfixture.h"
 #include "files/aboutfile.h"
 #include "files/filecommands.h"
 #include "files/settingsfile.h"
@@ -56,21 +56,8 @@ enum class Writer
     Settings
 };
 
-struct Fixture
+struct Fixture : CommandsFixture<OneAnswerDialogs>
 {
-    QTemporaryDir dir;
-    FakeClock clock;
-    TimeTexts texts{clock};
-    ActionTable table;
-    KeyRecorder recorder{texts, table};
-    FakeTarget target;
-    OneAnswerDialogs dialogs;
-    FileCommands commands{target, dialogs, texts, recorder.rows()};
-
-    Fixture() { recorder.ensureHeader(); }
-
-    QString path(const QString &name) const { return dir.filePath(name); }
-
     // Fills the action texts and the record with about the given number of bytes.
     void makeContent(qsizetype bytes)
     {

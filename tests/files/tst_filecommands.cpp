@@ -1,4 +1,4 @@
-#include "common/faketarget.h"
+#include "common/commandsfixture.h"
 #include "common/scripteddialogs.h"
 #include "files/filecommands.h"
 #include "files/textfile.h"
@@ -12,20 +12,8 @@ using namespace pavlune;
 
 namespace {
 
-struct Fixture
+struct Fixture : CommandsFixture<ScriptedDialogs>
 {
-    QTemporaryDir dir;
-    FakeClock clock;
-    TimeTexts texts{clock};
-    ActionTable table;
-    KeyRecorder recorder{texts, table};
-    FakeTarget target;
-    ScriptedDialogs dialogs;
-    FileCommands commands{target, dialogs, texts, recorder.rows()};
-
-    Fixture() { recorder.ensureHeader(); }
-
-    QString path(const QString &name) const { return dir.filePath(name); }
     void write(const QString &name, const QByteArray &bytes) const
     {
         QVERIFY(writeFileSafely(path(name), bytes).isEmpty());
