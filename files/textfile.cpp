@@ -2,16 +2,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QStringDecoder>
 
 #include <bit>
-#include <cerrno>
 #include <cstring>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -447,28 +441,14 @@ void appendLine(QByteArray &out, std::string_view utf8Line)
     out.append("\r\n", 2);
 }
 
-SafeFileWriter::SafeFileWriter(const QString &path) : m_path(path) {}
+SafeFileWriter::SafeFileWriter(const QString &path) : m_path(path), m_file(path) {}
 
-SafeFileWriter::~SafeFileWriter()
-{
-    abandon();
-}
+SafeFileWriter::~SafeFileWriter() = default;
 
-QString SafeFileWriter::failure(int error)
+QString SafeFileWriter::failure(const QString &reason)
 {
-    const QString reason = qt_error_string(error);
-    abandon();
+    m_file.cancelWriting();
     return QStringLiteral("Could not write %1: %2.").arg(quoted(m_path), reason);
-}
-
-void SafeFileWriter::abandon()
-{
-    if (m_descriptor >= 0)
-        ::close(m_descriptor);
-    m_descriptor = -1;
-    if (!m_newName.isEmpty())
-        ::unlink(m_newName.constData());
-    m_newName.clear();
 }
 
 QString SafeFileWriter::open()
@@ -482,46 +462,21 @@ QString SafeFileWriter::open()
     // The new file is renamed into place, which would destroy a named pipe or a device.
     if (target.exists() && !target.isFile())
         return notRegularFile(QStringLiteral("write"), m_path);
-    m_finalName = QFile::encodeName(target.absoluteFilePath());
-
-    // The new file takes the old one's permissions, or the usual ones of a new
-    // file; until it has them, no one else may open it.
-    struct stat old;
-    const bool replacing = ::stat(m_finalName.constData(), &old) == 0;
-    const mode_t mode = replacing ? 0600 : 0666;
-    // A name of its own beside the old file, so that the rename stays in one file system.
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        m_newName = m_finalName + '.' +
-                    QByteArray::number(QRandomGenerator::global()->generate() & 0xFFFFFF, 36);
-        m_descriptor = ::open(m_newName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (m_descriptor >= 0) {
-            if (replacing && ::fchmod(m_descriptor, old.st_mode & 07777) != 0)
-                return failure(errno);
-            return {};
-        }
-        if (errno != EEXIST)
-            break;
-    }
-    const int error = errno;
-    m_newName.clear();
-    return failure(error);
+    // Unbuffered, so that every write reaches the file at once and a full
+    // disk shows at the write, before the new file could replace the old one.
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return failure(m_file.errorString());
+    return {};
 }
 
 QString SafeFileWriter::write(QByteArrayView bytes)
 {
-    // Every write goes straight to the file, so that a full disk shows here,
-    // before the new file could take the old one's place.
+    // A short write (a file size limit) is followed by one that says why.
     qsizetype written = 0;
     while (written < bytes.size()) {
-        const ssize_t count =
-            ::write(m_descriptor, bytes.data() + written, std::size_t(bytes.size() - written));
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            return failure(errno);
-        }
-        if (count == 0)
-            return failure(ENOSPC);
+        const qint64 count = m_file.write(bytes.data() + written, bytes.size() - written);
+        if (count <= 0)
+            return failure(m_file.errorString());
         written += count;
     }
     return {};
@@ -529,14 +484,10 @@ QString SafeFileWriter::write(QByteArrayView bytes)
 
 QString SafeFileWriter::commit()
 {
-    // A file system may report a failed write only when the file is closed.
-    const int descriptor = m_descriptor;
-    m_descriptor = -1;
-    if (::close(descriptor) != 0)
-        return failure(errno);
-    if (::rename(m_newName.constData(), m_finalName.constData()) != 0)
-        return failure(errno);
-    m_newName.clear();
+    // The new file is synced to the disk before it is renamed into place, so
+    // that a power cut right after a save cannot leave an empty file.
+    if (!m_file.commit())
+        return failure(m_file.errorString());
     return {};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 
@@ -94,10 +95,11 @@ TextFileLines readTextLines(const QString &path, qint64 sizeLimit = -1, qsizetyp
 void appendLine(QByteArray &out, QStringView line);
 void appendLine(QByteArray &out, std::string_view utf8Line);
 
-// Writes a new file beside the old one and puts it in place of the old one
-// only when every byte is written, so a failed write leaves the earlier file
-// whole. Each step returns an empty text on success, else a sentence for the
-// user naming the file and the reason; after a failure the new file is gone.
+// Writes a new file beside the old one, syncs it to the disk and only then
+// renames it into place (QSaveFile), so a failed write or a power cut leaves
+// the earlier file whole. Each step returns an empty text on success, else a
+// sentence for the user naming the file and the reason; after a failure the
+// new file is gone, and so is a new file never committed.
 class SafeFileWriter
 {
 public:
@@ -106,23 +108,20 @@ public:
     SafeFileWriter(const SafeFileWriter &) = delete;
     SafeFileWriter &operator=(const SafeFileWriter &) = delete;
 
-    QString open();
-    QString write(QByteArrayView bytes);
-    QString commit();
+    [[nodiscard]] QString open();
+    [[nodiscard]] QString write(QByteArrayView bytes);
+    [[nodiscard]] QString commit();
 
 private:
-    QString failure(int error);
-    void abandon();
+    QString failure(const QString &reason);
 
     QString m_path;
-    QByteArray m_finalName;
-    QByteArray m_newName;
-    int m_descriptor = -1;
+    QSaveFile m_file;
 };
 
 // Writes the bytes to a new file and puts it in place of the old one, as
 // SafeFileWriter does.
-QString writeFileSafely(const QString &path, QByteArrayView bytes);
+[[nodiscard]] QString writeFileSafely(const QString &path, QByteArrayView bytes);
 
 // "name/file": the program joins folder and file with a slash.
 QString joinPath(const QString &folder, const QString &fileName);
