@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #if defined(PAVLUNE_START_MAIN_WINDOW)
+#include "files/journal.h"
 #include "windows/programstart.h"
 #include "windows/roradevavez.h"
 #elif defined(PAVLUNE_START_TEXT_WINDOW)
@@ -63,7 +64,8 @@ int main(int argc, char *argv[])
 #if defined(PAVLUNE_START_MAIN_WINDOW)
     const auto started = pavlune::startApplication(argc, argv);
     QApplication &app = *started;
-    pavlune::RoradeVavez window;
+    // As the program starts: with its journal, and a look for left ones.
+    pavlune::RoradeVavez window(nullptr, nullptr, pavlune::defaultJournalFolder());
 #else
     QApplication app(argc, argv);
     QMainWindow window;

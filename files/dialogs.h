@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 namespace pavlune {
@@ -20,11 +21,31 @@ struct FileDialogState
 class Dialogs
 {
 public:
-    enum class CloseAnswer
+    // What would be lost, asked about before it is.
+    enum class UnsavedWork
+    {
+        RecordBeforeClose, // the record's unsaved rows, when the main window closes
+        RecordBeforeClear, // the same, on "Clear Record"
+        HelpBeforeClose    // the help editor's unsaved edits, when the main window closes
+    };
+    enum class UnsavedAnswer
     {
         Save,
         Discard,
         Cancel
+    };
+    // A record that an earlier run left unsaved, as the user is told of it.
+    struct LeftRecord
+    {
+        QDateTime lastWritten;
+        qsizetype rowCount = 0;
+        QString path;
+    };
+    enum class RestoreAnswer
+    {
+        Restore,
+        Discard,
+        Later
     };
 
     virtual ~Dialogs() = default;
@@ -35,14 +56,18 @@ public:
     virtual QString showSave(const FileDialogState &state) = 0;
     // A modal box with the text, one OK button and no icon.
     virtual void showMessage(const QString &text, const QString &title) = 0;
-    // Asked when the main window closes while the record holds unsaved rows.
-    virtual CloseAnswer askSaveRecordBeforeClose() = 0;
+    // Save, discard, or go back.
+    virtual UnsavedAnswer askAboutUnsaved(UnsavedWork work) = 0;
+    // Offers a left record back at start.
+    virtual RestoreAnswer askRestore(const LeftRecord &record) = 0;
+    // The one more question before a left record is deleted: true to delete.
+    virtual bool confirmDiscard(const LeftRecord &record) = 0;
 
     // The dialog rules the commands rely on: a chosen, non-empty name becomes the
     // state's file name and the result is true; a cancel or an empty name counts
     // as nothing chosen and leaves the file name as it was.
-    bool chooseOpen(FileDialogState &state);
-    bool chooseSave(FileDialogState &state);
+    [[nodiscard]] bool chooseOpen(FileDialogState &state);
+    [[nodiscard]] bool chooseSave(FileDialogState &state);
     // A message with the program's name as its title.
     void message(const QString &text) { showMessage(text, QString::fromLatin1(kProgramName)); }
 };

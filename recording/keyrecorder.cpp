@@ -73,6 +73,17 @@ void KeyRecorder::ensureHeader()
     }
 }
 
+void KeyRecorder::restoreRows(const std::vector<std::string> &rows)
+{
+    if (rows.empty())
+        return;
+    const std::size_t first = m_rows.size();
+    for (const std::string &row : rows)
+        m_rows.append(row);
+    if (m_listener)
+        m_listener->rowsAppended(first, rows.size());
+}
+
 void KeyRecorder::reset()
 {
     for (int keyIndex = 0; keyIndex < kKeyCount; ++keyIndex)

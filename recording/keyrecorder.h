@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pavlune {
 
@@ -54,6 +55,9 @@ public:
     }
     void ensureHeader();
     void reset();
+    // Puts rows of an earlier session back at the end of the record, as they
+    // were; the keys' states and the last edge stay as they are.
+    void restoreRows(const std::vector<std::string> &rows);
 
     bool includeOffAction() const { return m_includeOffAction; }
     void setIncludeOffAction(bool include) { m_includeOffAction = include; }

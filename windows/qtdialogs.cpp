@@ -1,8 +1,11 @@
 #include "windows/qtdialogs.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace pavlune {
 
@@ -35,8 +38,10 @@ QString QtDialogs::messageText(const QString &text)
 
 void QtDialogs::prepare(QFileDialog &dialog, const FileDialogState &state, bool save)
 {
-    // No overwrite prompt, no rule that the file exists, no default suffix.
-    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+    // No rule that the file exists and no default suffix; saving over an
+    // existing file asks first, so that an earlier record is never replaced
+    // without a word.
+    dialog.setOptions(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setDefaultSuffix(QString());
@@ -80,22 +85,80 @@ void QtDialogs::showMessage(const QString &text, const QString &title)
     box.exec();
 }
 
-Dialogs::CloseAnswer QtDialogs::askSaveRecordBeforeClose()
+Dialogs::UnsavedAnswer QtDialogs::askAboutUnsaved(UnsavedWork work)
 {
-    QMessageBox box(QMessageBox::Question, QString::fromLatin1(kProgramName),
-                    QStringLiteral("The record holds rows that have not been saved.\n"
-                                   "Do you want to save the record before closing?"),
+    QString text;
+    switch (work) {
+    case UnsavedWork::RecordBeforeClose:
+        text = QStringLiteral("The record holds rows that have not been saved.\n"
+                              "Do you want to save the record before closing?");
+        break;
+    case UnsavedWork::RecordBeforeClear:
+        text = QStringLiteral("The record holds rows that have not been saved.\n"
+                              "Do you want to save the record before clearing it?");
+        break;
+    case UnsavedWork::HelpBeforeClose:
+        text = QStringLiteral("The help text has edits that have not been saved.\n"
+                              "Do you want to save them before closing?");
+        break;
+    }
+    QMessageBox box(QMessageBox::Question, QString::fromLatin1(kProgramName), text,
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, m_parent);
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
     switch (box.exec()) {
     case QMessageBox::Save:
-        return CloseAnswer::Save;
+        return UnsavedAnswer::Save;
     case QMessageBox::Discard:
-        return CloseAnswer::Discard;
+        return UnsavedAnswer::Discard;
     default:
-        return CloseAnswer::Cancel;
+        return UnsavedAnswer::Cancel;
     }
+}
+
+QString QtDialogs::describe(const LeftRecord &record)
+{
+    const QLocale locale;
+    return QStringLiteral("%1 %2, last written on %3 at %4")
+        .arg(locale.toString(record.rowCount),
+             record.rowCount == 1 ? QStringLiteral("row") : QStringLiteral("rows"),
+             locale.toString(record.lastWritten.date(), QLocale::LongFormat),
+             locale.toString(record.lastWritten.time(), QLocale::LongFormat));
+}
+
+Dialogs::RestoreAnswer QtDialogs::askRestore(const LeftRecord &record)
+{
+    QMessageBox box(QMessageBox::Question, QString::fromLatin1(kProgramName),
+                    QStringLiteral("An earlier session ended before its record was saved: %1.\n\n"
+                                   "Restore puts its rows back into the record, to be saved as "
+                                   "usual. Later keeps it for the next start.")
+                        .arg(describe(record)),
+                    QMessageBox::NoButton, m_parent);
+    box.setInformativeText(QStringLiteral("Its safety copy is \"%1\".").arg(record.path));
+    QAbstractButton *restore = box.addButton(QStringLiteral("Restore"), QMessageBox::AcceptRole);
+    QAbstractButton *discard =
+        box.addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
+    QAbstractButton *later = box.addButton(QStringLiteral("Later"), QMessageBox::RejectRole);
+    box.setDefaultButton(qobject_cast<QPushButton *>(restore));
+    box.setEscapeButton(later);
+    box.exec();
+    if (box.clickedButton() == restore)
+        return RestoreAnswer::Restore;
+    if (box.clickedButton() == discard)
+        return RestoreAnswer::Discard;
+    return RestoreAnswer::Later;
+}
+
+bool QtDialogs::confirmDiscard(const LeftRecord &record)
+{
+    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kProgramName),
+                    QStringLiteral("Delete the unsaved record of %1 for good?\n"
+                                   "Its rows cannot be brought back.")
+                        .arg(describe(record)),
+                    QMessageBox::Yes | QMessageBox::No, m_parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 } // namespace pavlune

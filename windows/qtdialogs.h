@@ -18,13 +18,18 @@ public:
     QString showOpen(const FileDialogState &state) override;
     QString showSave(const FileDialogState &state) override;
     void showMessage(const QString &text, const QString &title) override;
-    CloseAnswer askSaveRecordBeforeClose() override;
+    UnsavedAnswer askAboutUnsaved(UnsavedWork work) override;
+    RestoreAnswer askRestore(const LeftRecord &record) override;
+    bool confirmDiscard(const LeftRecord &record) override;
 
     // "Action Files (*.act)|*.act" -> "Action Files (*.act)": the descriptions
     // of a "description|pattern|..." filter as Qt name filters.
     static QStringList nameFilters(const QString &filter);
     // The message text with each LF CR pair as a line break.
     static QString messageText(const QString &text);
+
+    // How a left record is named to the user: its rows, date and time.
+    static QString describe(const LeftRecord &record);
 
     // Sets the dialog up for the state as showOpen and showSave do.
     static void prepare(QFileDialog &dialog, const FileDialogState &state, bool save);

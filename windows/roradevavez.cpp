@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenuBar>
+#include <QValidator>
 
 namespace pavlune {
 
@@ -75,6 +76,30 @@ void addLine(QWidget *client, const char *objectName, int left, int right, int t
     line->setGeometry(twips(left, client), twips(top, client), twips(right - left, client), 1);
 }
 
+// An action text is one line: a line break pasted into a box becomes a blank,
+// so that an action file keeps a line a key and a record row stays one line.
+class OneLineValidator final : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &position) const override
+    {
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            const QChar c = input[i];
+            if (c == u'\r' && i + 1 < input.size() && input[i + 1] == u'\n') {
+                input.remove(i + 1, 1);
+                if (position > i + 1)
+                    --position;
+            }
+            if (c == u'\r' || c == u'\n' || c == QChar::LineSeparator ||
+                c == QChar::ParagraphSeparator || c == QChar(0x85))
+                input[i] = u' ';
+        }
+        return Acceptable;
+    }
+};
+
 } // namespace
 
 TimeForm timeFormFor(const QLocale &locale)
@@ -115,13 +140,14 @@ TimeForm timeFormFor(const QLocale &locale)
     return form;
 }
 
-RoradeVavez::RoradeVavez(Dialogs *dialogs, Clock *clock, QWidget *parent)
+RoradeVavez::RoradeVavez(Dialogs *dialogs, Clock *clock, QString journalFolder, QWidget *parent)
     : QMainWindow(parent), m_ownClock(clock ? nullptr : std::make_unique<SystemClock>()),
       m_clock(clock ? *clock : *m_ownClock),
       m_ownDialogs(dialogs ? nullptr : std::make_unique<QtDialogs>(this)),
       m_dialogs(dialogs ? *dialogs : *m_ownDialogs), m_programFolder(QDir::currentPath()),
       m_timeTexts(m_clock, timeFormFor(QLocale::system())), m_recorder(m_timeTexts, m_actions),
-      m_fileCommands(*this, m_dialogs, m_timeTexts, m_recorder.rows())
+      m_fileCommands(*this, m_dialogs, m_timeTexts, m_recorder.rows()),
+      m_journal(std::move(journalFolder))
 {
     setWindowTitle(QString::fromLatin1(kProgramName));
     // A fixed window with no minimize or maximize button.
@@ -157,6 +183,7 @@ RoradeVavez::~RoradeVavez()
 
 void RoradeVavez::buildKeyGrid(QWidget *client)
 {
+    auto *oneLine = new OneLineValidator(this);
     for (int row = 0; row < kGridRows; ++row) {
         const int top = 240 + 480 * row;
         const char letters[] = {kLeftColumn[row], kRightColumn[row]};
@@ -179,6 +206,9 @@ void RoradeVavez::buildKeyGrid(QWidget *client)
             box->setGeometry(twipsRect(left + 600, top, 2295, 285, box));
             box->setAlignment(Qt::AlignCenter);
             box->setEnabled(false);
+            // Any text an action file can give; one line, as a file keeps it.
+            box->setMaxLength(int(kLoadSizeLimit));
+            box->setValidator(oneLine);
             connect(box, &QLineEdit::textChanged, this, [this, keyIndex](const QString &text) {
                 m_actions.setText(keyIndex, text.toStdString());
             });
@@ -282,6 +312,49 @@ void RoradeVavez::showEvent(QShowEvent *event)
     m_firstShowDone = true;
     focusCapture();
     m_activationTracker.firstShown(this);
+    // Once the window is up, so that the questions stand over it.
+    QMetaObject::invokeMethod(this, &RoradeVavez::offerLeftJournals, Qt::QueuedConnection);
+}
+
+void RoradeVavez::offerLeftJournals()
+{
+    if (m_leftJournalsOffered || !m_journal.isEnabled())
+        return;
+    m_leftJournalsOffered = true;
+    auto leftJournals = LeftJournal::claimAll(m_journal.folder(), m_journal.path());
+    if (leftJournals.empty())
+        return;
+    for (auto &left : leftJournals) {
+        const Dialogs::LeftRecord record{left->lastWritten(), qsizetype(left->rows().size()),
+                                         left->path()};
+        for (;;) {
+            const Dialogs::RestoreAnswer answer = m_dialogs.askRestore(record);
+            if (answer == Dialogs::RestoreAnswer::Restore) {
+                m_recorder.restoreRows(left->rows());
+                if (!m_journal.hasFailed() && !m_journal.path().isEmpty()) {
+                    // The rows are on the disk in this run's journal before the
+                    // earlier one goes.
+                    m_journal.syncNow();
+                    (void)left->remove();
+                } else {
+                    m_restoredJournals.push_back(std::move(left));
+                }
+                break;
+            }
+            if (answer == Dialogs::RestoreAnswer::Discard) {
+                if (!m_dialogs.confirmDiscard(record))
+                    continue; // back to the offer
+                if (!left->remove())
+                    m_dialogs.message(
+                        QStringLiteral("The file \"%1\" could not be deleted.").arg(record.path));
+                break;
+            }
+            break; // Later: it stays for the next start.
+        }
+    }
+    // Left journals that were not restored are given back here.
+    leftJournals.clear();
+    focusCapture();
 }
 
 void RoradeVavez::activated()
@@ -363,16 +436,80 @@ void RoradeVavez::toggleActionEditing()
 
 void RoradeVavez::clearRecord()
 {
+    if (!settleUnsavedRows(Dialogs::UnsavedWork::RecordBeforeClear)) {
+        focusCapture();
+        return;
+    }
     m_recorder.reset();
     // The caption stays as it is: the next toggle then only restores it.
     setActionBoxesEnabled(false);
     focusCapture();
 }
 
-void RoradeVavez::saveRecord()
+bool RoradeVavez::saveRecord()
 {
-    if (m_fileCommands.saveRecord())
-        m_recordUnsaved = false;
+    if (!m_fileCommands.saveRecord())
+        return false;
+    forgetUnsavedRows();
+    return true;
+}
+
+bool RoradeVavez::settleUnsavedRows(Dialogs::UnsavedWork work)
+{
+    if (!m_recordUnsaved)
+        return true;
+    switch (m_dialogs.askAboutUnsaved(work)) {
+    case Dialogs::UnsavedAnswer::Save:
+        return saveRecord();
+    case Dialogs::UnsavedAnswer::Discard:
+        forgetUnsavedRows();
+        return true;
+    case Dialogs::UnsavedAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool RoradeVavez::settleUnsavedHelp()
+{
+    RoradeVavezHelpEdit *editor = m_help ? m_help->editor() : nullptr;
+    if (!editor || !editor->hasUnsavedEdits())
+        return true;
+    switch (m_dialogs.askAboutUnsaved(Dialogs::UnsavedWork::HelpBeforeClose)) {
+    case Dialogs::UnsavedAnswer::Save:
+        return editor->save();
+    case Dialogs::UnsavedAnswer::Discard:
+        return true;
+    case Dialogs::UnsavedAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void RoradeVavez::forgetUnsavedRows()
+{
+    m_recordUnsaved = false;
+    m_journal.remove();
+    for (auto &left : m_restoredJournals)
+        (void)left->remove();
+    m_restoredJournals.clear();
+}
+
+void RoradeVavez::journalRows(std::size_t first, std::size_t count)
+{
+    const QString error = m_journal.append(m_recorder.rows(), first, count);
+    if (error.isEmpty())
+        return;
+    // Told once the key event is over: a message box must not open inside it.
+    QMetaObject::invokeMethod(
+        this,
+        [this, error] {
+            m_dialogs.message(QStringLiteral("The safety copy of the record is off: %1.\n\n"
+                                             "Recording goes on, and closing Pavlune still asks "
+                                             "to save the rows; save the record soon.")
+                                  .arg(error));
+        },
+        Qt::QueuedConnection);
 }
 
 void RoradeVavez::showHelp()
@@ -402,21 +539,9 @@ void RoradeVavez::showAbout()
 void RoradeVavez::closeEvent(QCloseEvent *event)
 {
     flushPendingRelease();
-    if (m_recordUnsaved) {
-        switch (m_dialogs.askSaveRecordBeforeClose()) {
-        case Dialogs::CloseAnswer::Save:
-            if (!m_fileCommands.saveRecord()) {
-                event->ignore();
-                return;
-            }
-            m_recordUnsaved = false;
-            break;
-        case Dialogs::CloseAnswer::Discard:
-            break;
-        case Dialogs::CloseAnswer::Cancel:
-            event->ignore();
-            return;
-        }
+    if (!settleUnsavedRows(Dialogs::UnsavedWork::RecordBeforeClose) || !settleUnsavedHelp()) {
+        event->ignore();
+        return;
     }
     // The program ends with its main window: the help windows go with it.
     if (m_help) {
@@ -454,8 +579,12 @@ void RoradeVavez::keyStateChanged(int keyIndex, KeyState state)
 void RoradeVavez::rowsAppended(std::size_t first, std::size_t count)
 {
     m_recordModel->rowsAppended(int(first), int(count));
-    if (first + count > 1) // more than the header
+    // The header row is no row of the session's.
+    const std::size_t firstRow = std::max<std::size_t>(first, 1);
+    if (first + count > firstRow) {
         m_recordUnsaved = true;
+        journalRows(firstRow, first + count - firstRow);
+    }
 }
 
 void RoradeVavez::recordReset()
@@ -464,7 +593,7 @@ void RoradeVavez::recordReset()
     // Every key shows idle at once.
     for (QLabel *label : m_keyLabels)
         label->repaint();
-    m_recordUnsaved = false;
+    forgetUnsavedRows();
 }
 
 void RoradeVavez::keyEventHandled()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/filecommands.h"
+#include "files/journal.h"
 #include "recording/keyrecorder.h"
 #include "windows/activationtracker.h"
 
@@ -39,9 +40,12 @@ public:
     static constexpr char kEnableChangeActions[] = "Enable Change Actions ";
     static constexpr char kDisableChangeActions[] = "Disable Change Actions";
 
-    // Null dialogs or clock stand for Qt's dialogs and the system clock.
+    // Null dialogs or clock stand for Qt's dialogs and the system clock. The
+    // unsaved rows are kept in a journal in the journal folder, and journals
+    // that earlier runs left there are offered back once the window is shown;
+    // without a folder there is no journal.
     explicit RoradeVavez(Dialogs *dialogs = nullptr, Clock *clock = nullptr,
-                         QWidget *parent = nullptr);
+                         QString journalFolder = {}, QWidget *parent = nullptr);
     ~RoradeVavez() override;
 
     // The help windows register here, so that moving between the program's
@@ -53,6 +57,9 @@ public:
     RecordView *recordView() const { return m_recordView; }
     // The folder the program was started in (the working directory at creation).
     const QString &programFolder() const { return m_programFolder; }
+    SessionJournal &journal() { return m_journal; }
+    // The record holds rows that no "Save Record" has written.
+    bool hasUnsavedRows() const { return m_recordUnsaved; }
 
     // Hands a release still waiting for its follow-up to the recorder.
     void flushPendingRelease();
@@ -79,7 +86,16 @@ private:
 
     void toggleActionEditing();
     void clearRecord();
-    void saveRecord();
+    // Saves the record; true when it is written.
+    bool saveRecord();
+    // Asks what becomes of the unsaved rows, and saves them if the user says
+    // so; true when the command that asked may go on.
+    bool settleUnsavedRows(Dialogs::UnsavedWork work);
+    bool settleUnsavedHelp();
+    // The rows are saved or thrown away: no safety copy needs them any more.
+    void forgetUnsavedRows();
+    void offerLeftJournals();
+    void journalRows(std::size_t first, std::size_t count);
     void showHelp();
     void showAbout();
     void recordOffClicked();
@@ -108,6 +124,10 @@ private:
     KeyRecorder m_recorder;
     FileCommands m_fileCommands;
     ActivationTracker m_activationTracker;
+    SessionJournal m_journal;
+    // Journals of earlier runs restored while this run's journal was off:
+    // they go when their rows are saved or thrown away.
+    std::vector<std::unique_ptr<LeftJournal>> m_restoredJournals;
 
     KeyCapture *m_capture = nullptr; // Text1
     std::array<QLabel *, kKeyCount> m_keyLabels{};
@@ -123,6 +143,8 @@ private:
     bool m_recordUnsaved = false;
     // A failed settings save is told once, until a save succeeds again.
     bool m_settingsErrorShown = false;
+    // The journals left by earlier runs are offered once, after the first show.
+    bool m_leftJournalsOffered = false;
 
     // Last, so that it goes before the state it refers to.
     std::unique_ptr<RoradeVavezHelp> m_help;

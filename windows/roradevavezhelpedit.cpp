@@ -46,7 +46,7 @@ RoradeVavezHelpEdit::RoradeVavezHelpEdit(ActivationTracker &tracker, Dialogs &di
     m_cmdSave->setGeometry(twipsRect(120, 4560, 1455, 375, this));
     // Enter presses the focused button, as Space does.
     m_cmdSave->setAutoDefault(true);
-    connect(m_cmdSave, &QPushButton::clicked, this, &RoradeVavezHelpEdit::saveText);
+    connect(m_cmdSave, &QPushButton::clicked, this, [this] { (void)save(); });
 
     m_textDisplay = new QPlainTextEdit(this);
     m_textDisplay->setObjectName(QStringLiteral("TextDisplay"));
@@ -140,32 +140,45 @@ void RoradeVavezHelpEdit::loadText()
     }
 }
 
-void RoradeVavezHelpEdit::saveText()
+bool RoradeVavezHelpEdit::hasUnsavedEdits() const
+{
+    return m_textDisplay->document()->isModified();
+}
+
+bool RoradeVavezHelpEdit::save()
 {
     if (!m_notLoadedReason.isEmpty()) {
         m_dialogs.message(m_notLoadedReason);
-        return;
+        return false;
     }
     const QString path = m_lblCurrentFile->text();
     const QString error = writeFileSafely(path, fileBytes());
     if (!error.isEmpty()) {
         m_dialogs.message(error);
-        return;
+        return false;
     }
     m_textDisplay->document()->setModified(false);
     setWindowTitle(QStringLiteral("Help Edit ") + path + QStringLiteral(" - Saved ") +
                    QString::fromStdString(m_timeTexts.saveTimeText()));
+    return true;
 }
 
 QByteArray RoradeVavezHelpEdit::fileBytes() const
 {
-    // The raw text separates lines by paragraph separators and keeps every
-    // character; the plain text would turn non-breaking spaces into blanks.
+    // The raw text separates paragraphs by paragraph separators, lines
+    // broken with Shift+Enter by line separators, and keeps every character; the plain text would turn non-breaking spaces into blanks.
     const QString text = m_textDisplay->document()->toRawText();
     QByteArray bytes;
     bytes.reserve(text.size() + text.size() / 8);
-    for (const QStringView line : QStringView(text).split(QChar::ParagraphSeparator))
-        appendLine(bytes, line);
+    // Both end a line in the file.
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == QChar::ParagraphSeparator ||
+            text[i] == QChar::LineSeparator) {
+            appendLine(bytes, QStringView(text).sliced(start, i - start));
+            start = i + 1;
+        }
+    }
     return bytes;
 }
 

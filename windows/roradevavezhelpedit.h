@@ -30,6 +30,10 @@ public:
 
     // Shows the editor, or brings it to the front when it is open.
     void showAndActivate();
+    // The text holds edits that no save has written.
+    bool hasUnsavedEdits() const;
+    // Writes the text to the help file, as "Save" does; true when it is written.
+    [[nodiscard]] bool save();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -37,7 +41,6 @@ protected:
 
 private:
     void loadText();
-    void saveText();
     QByteArray fileBytes() const;
 
     ActivationTracker &m_tracker;

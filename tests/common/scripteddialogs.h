@@ -11,7 +11,9 @@ class ScriptedDialogs final : public pavlune::Dialogs
 {
 public:
     QStringList answers; // next file dialog answers; an empty text is a cancel
-    QList<CloseAnswer> closeAnswers;
+    QList<UnsavedAnswer> unsavedAnswers; // none left: Cancel
+    QList<RestoreAnswer> restoreAnswers; // none left: Later
+    QList<bool> discardConfirmations;    // none left: no
 
     struct Shown
     {
@@ -21,7 +23,9 @@ public:
     QList<Shown> shown;
     QStringList messages;
     QStringList titles;
-    int closeQuestions = 0;
+    QList<UnsavedWork> unsavedQuestions;
+    QList<LeftRecord> restoreOffers;
+    QList<LeftRecord> discardQuestions;
 
     QString showOpen(const pavlune::FileDialogState &state) override
     {
@@ -38,9 +42,19 @@ public:
         messages << text;
         titles << title;
     }
-    CloseAnswer askSaveRecordBeforeClose() override
+    UnsavedAnswer askAboutUnsaved(UnsavedWork work) override
     {
-        ++closeQuestions;
-        return closeAnswers.isEmpty() ? CloseAnswer::Cancel : closeAnswers.takeFirst();
+        unsavedQuestions << work;
+        return unsavedAnswers.isEmpty() ? UnsavedAnswer::Cancel : unsavedAnswers.takeFirst();
+    }
+    RestoreAnswer askRestore(const LeftRecord &record) override
+    {
+        restoreOffers << record;
+        return restoreAnswers.isEmpty() ? RestoreAnswer::Later : restoreAnswers.takeFirst();
+    }
+    bool confirmDiscard(const LeftRecord &record) override
+    {
+        discardQuestions << record;
+        return !discardConfirmations.isEmpty() && discardConfirmations.takeFirst();
     }
 };

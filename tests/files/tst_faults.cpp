@@ -38,7 +38,9 @@ public:
     QString showOpen(const FileDialogState &) override { return answerNow(); }
     QString showSave(const FileDialogState &) override { return answerNow(); }
     void showMessage(const QString &text, const QString &) override { messages << text; }
-    CloseAnswer askSaveRecordBeforeClose() override { return CloseAnswer::Cancel; }
+    UnsavedAnswer askAboutUnsaved(UnsavedWork) override { return UnsavedAnswer::Cancel; }
+    RestoreAnswer askRestore(const LeftRecord &) override { return RestoreAnswer::Later; }
+    bool confirmDiscard(const LeftRecord &) override { return false; }
 
 private:
     QString answerNow()

@@ -438,7 +438,11 @@ void TestRoradeVavez::clearRecord()
     f.play("A+10 A-20 B+30");
     f.window().flushPendingRelease();
     QCOMPARE(f.rows().size(), 4);
+    // The rows were never saved: the user is asked first.
+    f.dialogs.unsavedAnswers << pavlune::Dialogs::UnsavedAnswer::Discard;
     f.clickMenu("mnuClearRecord");
+    QCOMPARE(f.dialogs.unsavedQuestions,
+             QList<pavlune::Dialogs::UnsavedWork>{pavlune::Dialogs::UnsavedWork::RecordBeforeClear});
     QCOMPARE(f.rows(), QStringList{kHeader});
     const QColor idle = f.window().palette().color(QPalette::Button);
     QCOMPARE(background(f.keyLabel('A')), idle);
@@ -574,41 +578,54 @@ void TestRoradeVavez::settingsSaveFailureToldOnce()
 
 void TestRoradeVavez::closePrompt_data()
 {
-    using Answer = pavlune::Dialogs::CloseAnswer;
+    using Answer = pavlune::Dialogs::UnsavedAnswer;
     QTest::addColumn<QString>("steps"); // "tap", "save", "clear"
-    QTest::addColumn<QList<Answer>>("closeAnswers");
-    QTest::addColumn<QString>("saveAnswer"); // file name for Save Record, empty to cancel
-    QTest::addColumn<int>("questions");
+    QTest::addColumn<QList<Answer>>("answers"); // to the questions about unsaved rows
+    QTest::addColumn<QString>("saveAnswer");    // file name for Save Record, empty to cancel
+    QTest::addColumn<QString>("questions");     // "clear" and "close", in the order asked
+    QTest::addColumn<int>("rowsAtClose");       // in the record, header included
     QTest::addColumn<bool>("closed");
     QTest::addColumn<int>("linesWritten"); // in the record file, -1 when none
 
-    QTest::newRow("header only") << "" << QList<Answer>{} << "" << 0 << true << -1;
+    QTest::newRow("header only") << "" << QList<Answer>{} << "" << "" << 1 << true << -1;
     QTest::newRow("unsaved, cancel")
-        << "tap" << QList<Answer>{Answer::Cancel} << "" << 1 << false << -1;
+        << "tap" << QList<Answer>{Answer::Cancel} << "" << "close" << 3 << false << -1;
     QTest::newRow("unsaved, discard")
-        << "tap" << QList<Answer>{Answer::Discard} << "" << 1 << true << -1;
+        << "tap" << QList<Answer>{Answer::Discard} << "" << "close" << 3 << true << -1;
     QTest::newRow("unsaved, save")
-        << "tap" << QList<Answer>{Answer::Save} << "rec.txt" << 1 << true << 3;
+        << "tap" << QList<Answer>{Answer::Save} << "rec.txt" << "close" << 3 << true << 3;
     QTest::newRow("unsaved, save cancelled")
-        << "tap" << QList<Answer>{Answer::Save} << "" << 1 << false << -1;
-    QTest::newRow("saved") << "tap save" << QList<Answer>{} << "rec.txt" << 0 << true << 3;
-    QTest::newRow("appended after the save")
-        << "tap save tap" << QList<Answer>{Answer::Cancel} << "rec.txt" << 1 << false << 3;
-    QTest::newRow("cleared") << "tap clear" << QList<Answer>{} << "" << 0 << true << -1;
+        << "tap" << QList<Answer>{Answer::Save} << "" << "close" << 3 << false << -1;
+    QTest::newRow("saved") << "tap save" << QList<Answer>{} << "rec.txt" << "" << 3 << true << 3;
+    QTest::newRow("appended after the save") << "tap save tap" << QList<Answer>{Answer::Cancel}
+                                             << "rec.txt" << "close" << 5 << false << 3;
+    QTest::newRow("saved, then cleared at once")
+        << "tap save clear" << QList<Answer>{} << "rec.txt" << "" << 1 << true << 3;
+    QTest::newRow("clear, discard")
+        << "tap clear" << QList<Answer>{Answer::Discard} << "" << "clear" << 1 << true << -1;
+    QTest::newRow("clear, go back") << "tap clear" << QList<Answer>{Answer::Cancel, Answer::Cancel}
+                                    << "" << "clear close" << 3 << false << -1;
+    QTest::newRow("clear, save")
+        << "tap clear" << QList<Answer>{Answer::Save} << "rec.txt" << "clear" << 1 << true << 3;
+    QTest::newRow("clear, save cancelled")
+        << "tap clear" << QList<Answer>{Answer::Save, Answer::Discard} << ""
+        << "clear close" << 3 << true << -1;
 }
 
 void TestRoradeVavez::closePrompt()
 {
-    using Answer = pavlune::Dialogs::CloseAnswer;
+    using Answer = pavlune::Dialogs::UnsavedAnswer;
+    using Work = pavlune::Dialogs::UnsavedWork;
     QFETCH(QString, steps);
-    QFETCH(QList<Answer>, closeAnswers);
+    QFETCH(QList<Answer>, answers);
     QFETCH(QString, saveAnswer);
-    QFETCH(int, questions);
+    QFETCH(QString, questions);
+    QFETCH(int, rowsAtClose);
     QFETCH(bool, closed);
     QFETCH(int, linesWritten);
     WindowFixture f;
     QVERIFY(f.show());
-    f.dialogs.closeAnswers = closeAnswers;
+    f.dialogs.unsavedAnswers = answers;
     f.dialogs.answers << (saveAnswer.isEmpty() ? QString() : f.path(saveAnswer));
     QSignalSpy closedSpy(&f.window(), &RoradeVavez::closed);
 
@@ -620,8 +637,17 @@ void TestRoradeVavez::closePrompt()
         else if (step == "clear")
             f.clickMenu("mnuClearRecord");
     }
+    if (steps.endsWith("clear"))
+        QCOMPARE(f.focusName(), QStringLiteral("Text1"));
+    f.window().flushPendingRelease();
+    QCOMPARE(f.rows().size(), rowsAtClose);
     QCOMPARE(f.window().close(), closed);
-    QCOMPARE(f.dialogs.closeQuestions, questions);
+    QStringList asked;
+    for (const Work work : std::as_const(f.dialogs.unsavedQuestions)) {
+        QVERIFY(work != Work::HelpBeforeClose);
+        asked << (work == Work::RecordBeforeClear ? "clear" : "close");
+    }
+    QCOMPARE(asked.join(' '), questions);
     QCOMPARE(f.window().isVisible(), !closed);
     QCOMPARE(closedSpy.size(), closed ? 1 : 0);
     const QByteArray written = saveAnswer.isEmpty() ? QByteArray() : f.readFile(saveAnswer);

@@ -110,7 +110,7 @@ void TestQtDialogs::fileDialogSetUp()
     QFileDialog dialog;
     QtDialogs::prepare(dialog, state, save);
     QVERIFY(dialog.testOption(QFileDialog::DontUseNativeDialog));
-    QVERIFY(dialog.testOption(QFileDialog::DontConfirmOverwrite));
+    QVERIFY(!dialog.testOption(QFileDialog::DontConfirmOverwrite));
     QCOMPARE(dialog.fileMode(), QFileDialog::AnyFile);
     QCOMPARE(dialog.acceptMode(), save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     QVERIFY(dialog.defaultSuffix().isEmpty());
@@ -178,28 +178,45 @@ void TestQtDialogs::message()
 
 void TestQtDialogs::closeQuestion_data()
 {
+    using Work = Dialogs::UnsavedWork;
+    using Answer = Dialogs::UnsavedAnswer;
+    QTest::addColumn<Work>("work");
     QTest::addColumn<int>("button"); // a QMessageBox::StandardButton, or 0 for Esc
-    QTest::addColumn<Dialogs::CloseAnswer>("answer");
-    QTest::newRow("Save") << int(QMessageBox::Save) << Dialogs::CloseAnswer::Save;
-    QTest::newRow("Discard") << int(QMessageBox::Discard) << Dialogs::CloseAnswer::Discard;
-    QTest::newRow("Cancel") << int(QMessageBox::Cancel) << Dialogs::CloseAnswer::Cancel;
-    QTest::newRow("Esc") << 0 << Dialogs::CloseAnswer::Cancel;
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QString>("asks");
+    QTest::newRow("close, Save") << Work::RecordBeforeClose << int(QMessageBox::Save)
+                                 << Answer::Save << "save the record before closing";
+    QTest::newRow("close, Discard") << Work::RecordBeforeClose << int(QMessageBox::Discard)
+                                    << Answer::Discard << "save the record before closing";
+    QTest::newRow("close, Cancel") << Work::RecordBeforeClose << int(QMessageBox::Cancel)
+                                   << Answer::Cancel << "save the record before closing";
+    QTest::newRow("close, Esc") << Work::RecordBeforeClose << 0 << Answer::Cancel
+                                << "save the record before closing";
+    QTest::newRow("clear, Discard") << Work::RecordBeforeClear << int(QMessageBox::Discard)
+                                    << Answer::Discard << "save the record before clearing";
+    QTest::newRow("clear, Esc") << Work::RecordBeforeClear << 0 << Answer::Cancel
+                                << "save the record before clearing";
+    QTest::newRow("help, Save") << Work::HelpBeforeClose << int(QMessageBox::Save) << Answer::Save
+                                << "help text has edits";
 }
 
 void TestQtDialogs::closeQuestion()
 {
+    QFETCH(Dialogs::UnsavedWork, work);
     QFETCH(int, button);
-    QFETCH(Dialogs::CloseAnswer, answer);
+    QFETCH(Dialogs::UnsavedAnswer, answer);
+    QFETCH(QString, asks);
     QtDialogs dialogs;
     whenModal([&](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
         QVERIFY(box);
+        QVERIFY2(box->text().contains(asks), qPrintable(box->text()));
         if (button)
             box->button(QMessageBox::StandardButton(button))->click();
         else
             QTest::keyClick(box, Qt::Key_Escape);
     });
-    QCOMPARE(dialogs.askSaveRecordBeforeClose(), answer);
+    QCOMPARE(dialogs.askAboutUnsaved(work), answer);
 }
 
 void TestQtDialogs::timeForm_data()

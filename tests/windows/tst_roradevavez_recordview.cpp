@@ -128,6 +128,7 @@ void TestRecordView::rowPickedByMouseAndKeys()
     QCOMPARE(f.rows().size(), count); // keys here record nothing
 
     // A click below the last row picks nothing.
+    f.dialogs.unsavedAnswers << pavlune::Dialogs::UnsavedAnswer::Discard;
     f.clickMenu("mnuClearRecord");
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                       QPoint(10, view->rowHeight() * 5 + view->rowHeight() / 2));
@@ -142,6 +143,7 @@ void TestRecordView::clearRecordDropsTheCurrentRow()
     f.play("A+10 A-20");
     f.window().flushPendingRelease();
     view->setCurrentRow(2);
+    f.dialogs.unsavedAnswers << pavlune::Dialogs::UnsavedAnswer::Discard;
     f.clickMenu("mnuClearRecord");
     QCOMPARE(view->currentRow(), -1);
     QCOMPARE(view->count(), 1);

@@ -1,0 +1,257 @@
+#include "files/journal.h"
+
+#include "files/textfile.h"
+#include "recording/keyrecorder.h"
+#include "recording/recordlist.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <chrono>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace pavlune {
+
+namespace {
+
+constexpr char kJournalSuffix[] = ".txt";
+constexpr char kLockSuffix[] = ".lock";
+
+// A journal's lock is held for its owner's whole run, so it is never stale by age.
+std::unique_ptr<QLockFile> lockFor(const QString &journalPath)
+{
+    auto lock = std::make_unique<QLockFile>(journalPath + QLatin1String(kLockSuffix));
+    lock->setStaleLockTime(0);
+    return lock;
+}
+
+void syncDescriptor(int descriptor)
+{
+    if (descriptor >= 0) {
+        ::fdatasync(descriptor);
+        ::close(descriptor);
+    }
+}
+
+// A new entry in a folder reaches the disk with the folder's own sync.
+void syncFolder(const QString &folder)
+{
+    syncDescriptor(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+} // namespace
+
+QString defaultJournalFolder()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    return data.isEmpty() ? QString() : joinPath(data, QStringLiteral("journal"));
+}
+
+SessionJournal::SessionJournal(QString folder) : m_folder(std::move(folder)) {}
+
+SessionJournal::~SessionJournal()
+{
+    close();
+    if (m_syncThread.joinable()) {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_one();
+        m_syncThread.join();
+    }
+    // The lock goes with the object: the journal is left for the next start.
+}
+
+QString SessionJournal::append(const RecordList &record, std::size_t first, std::size_t count)
+{
+    if (!isEnabled() || m_failed || count == 0)
+        return {};
+    const QString error =
+        m_file.isOpen() ? writeRows(record, first, count) : start(record, first, count);
+    if (!error.isEmpty()) {
+        m_failed = true;
+        close();
+        return error;
+    }
+    {
+        const std::lock_guard lock(m_mutex);
+        m_dirty = true;
+    }
+    m_wake.notify_one();
+    return {};
+}
+
+QString SessionJournal::start(const RecordList &record, std::size_t first, std::size_t count)
+{
+    if (!QDir().mkpath(m_folder))
+        return QStringLiteral("the folder \"%1\" cannot be made").arg(m_folder);
+    // Named by the time it starts and by its owner, so that two runs never
+    // meet and a list of journals sorts by time.
+    const QString stem = QStringLiteral("record-%1-%2")
+                             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")))
+                             .arg(QCoreApplication::applicationPid());
+    QString error;
+    for (int attempt = 1; attempt < 100; ++attempt) {
+        const QString path =
+            joinPath(m_folder, attempt == 1 ? stem : stem + QStringLiteral("-%1").arg(attempt)) +
+            QLatin1String(kJournalSuffix);
+        if (QFileInfo::exists(path))
+            continue;
+        // The lock first: no other run may take the journal for a left one.
+        auto lock = lockFor(path);
+        if (!lock->tryLock(0))
+            continue;
+        m_file.setFileName(path);
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            error = m_file.errorString();
+            lock->unlock();
+            if (m_file.error() == QFileDevice::OpenError && QFileInfo::exists(path))
+                continue;
+            return QStringLiteral("\"%1\" cannot be made: %2").arg(path, error);
+        }
+        m_lock = std::move(lock);
+        {
+            const std::lock_guard guard(m_mutex);
+            m_descriptor = m_file.handle();
+            m_folderDirty = true;
+        }
+        if (!m_syncThread.joinable())
+            m_syncThread = std::thread([this] { syncLoop(); });
+        return writeRows(record, first, count, true);
+    }
+    return QStringLiteral("no new journal could be made in \"%1\"").arg(m_folder);
+}
+
+QString SessionJournal::writeRows(const RecordList &record, std::size_t first, std::size_t count,
+                                  bool withHeader)
+{
+    // One write for all of them: a row is either in the file whole or not at all.
+    QByteArray bytes;
+    if (withHeader)
+        appendLine(bytes, KeyRecorder::kHeaderRow);
+    const std::size_t end = std::min(first + count, record.size());
+    for (std::size_t i = first; i < end; ++i)
+        appendLine(bytes, record[i]);
+    if (m_file.write(bytes) != bytes.size())
+        return QStringLiteral("\"%1\" cannot be written: %2").arg(m_file.fileName(), m_file.errorString());
+    return {};
+}
+
+void SessionJournal::syncNow()
+{
+    int descriptor = -1;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_descriptor >= 0)
+            descriptor = ::fcntl(m_descriptor, F_DUPFD_CLOEXEC, 0);
+    }
+    syncDescriptor(descriptor);
+    syncFolder(m_folder);
+}
+
+void SessionJournal::remove()
+{
+    const QString journal = m_file.fileName();
+    const bool existed = m_file.isOpen() || m_failed;
+    close();
+    if (existed && !journal.isEmpty())
+        QFile::remove(journal);
+    if (m_lock)
+        m_lock->unlock();
+    m_lock.reset();
+    m_file.setFileName(QString());
+    m_failed = false;
+}
+
+void SessionJournal::close()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_descriptor = -1;
+    }
+    m_file.close();
+}
+
+void SessionJournal::syncLoop()
+{
+    using namespace std::chrono_literals;
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_stopping || m_dirty; });
+        if (m_dirty) {
+            m_dirty = false;
+            // A descriptor of its own, so that the journal can be closed while
+            // this one is synced.
+            const int descriptor =
+                m_descriptor >= 0 ? ::fcntl(m_descriptor, F_DUPFD_CLOEXEC, 0) : -1;
+            const bool folderToo = std::exchange(m_folderDirty, false);
+            lock.unlock();
+            syncDescriptor(descriptor);
+            if (folderToo)
+                syncFolder(m_folder);
+            lock.lock();
+        }
+        if (m_stopping)
+            return;
+        // However fast the rows come, the disk sees a few syncs a second.
+        m_wake.wait_for(lock, 200ms, [this] { return m_stopping; });
+    }
+}
+
+LeftJournal::~LeftJournal() = default;
+
+std::vector<std::unique_ptr<LeftJournal>> LeftJournal::claimAll(const QString &folder,
+                                                                const QString &except)
+{
+    std::vector<std::unique_ptr<LeftJournal>> claimed;
+    if (folder.isEmpty())
+        return claimed;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList({QStringLiteral("*") + QLatin1String(kJournalSuffix)},
+                                   QDir::Files, QDir::Time | QDir::Reversed);
+    for (const QFileInfo &entry : entries) {
+        const QString path = entry.absoluteFilePath();
+        if (!except.isEmpty() && QFileInfo(except).absoluteFilePath() == path)
+            continue;
+        auto lock = lockFor(path);
+        // Held by a run that goes on, or by a claim of this run.
+        if (!lock->tryLock(0))
+            continue;
+        TextFileLines content = readTextLines(path);
+        if (!content.read())
+            continue; // left alone: it may be readable another time
+        std::unique_ptr<LeftJournal> journal(new LeftJournal);
+        journal->m_path = path;
+        journal->m_lastWritten = entry.lastModified();
+        journal->m_lock = std::move(lock);
+        const TextLines &lines = content.lines;
+        qsizetype first = !lines.isEmpty() && lines.at(0) == QLatin1String(KeyRecorder::kHeaderRow.data(), qsizetype(KeyRecorder::kHeaderRow.size())) ? 1 : 0;
+        journal->m_rows.reserve(std::size_t(std::max<qsizetype>(0, lines.size() - first)));
+        for (qsizetype i = first; i < lines.size(); ++i)
+            journal->m_rows.push_back(lines.at(i).toStdString());
+        if (journal->m_rows.empty()) {
+            // Nothing recorded in it: nothing to offer.
+            (void)journal->remove();
+            continue;
+        }
+        claimed.push_back(std::move(journal));
+    }
+    return claimed;
+}
+
+bool LeftJournal::remove()
+{
+    const bool removed = QFile::remove(m_path) || !QFileInfo::exists(m_path);
+    if (removed && m_lock)
+        m_lock->unlock();
+    return removed;
+}
+
+} // namespace pavlune

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QDateTime>
+#include <QFile>
+#include <QString>
+
+#include <condition_variable>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class QLockFile;
+
+namespace pavlune {
+
+class RecordList;
+
+// Where the journals live: "journal" in the user's data folder, or an empty
+// text when the system names no such folder.
+QString defaultJournalFolder();
+
+// The safety copy of the rows that no "Save Record" has written yet. The
+// journal is a record file in the bytes "Save Record" writes (the header row,
+// then the rows, each ended by CR LF), so that it can be opened without the
+// program. Each row reaches the file before append() returns, so a crash or
+// kill of the process loses nothing; a thread of its own syncs the file to
+// the disk a moment later, at least once a second, so that the key events
+// never wait for the disk. While the journal exists, a lock file beside it
+// says that its owner still runs.
+class SessionJournal
+{
+public:
+    // An empty folder turns the journal off.
+    explicit SessionJournal(QString folder);
+    // Closes the journal and leaves it for the next start to offer back.
+    ~SessionJournal();
+    SessionJournal(const SessionJournal &) = delete;
+    SessionJournal &operator=(const SessionJournal &) = delete;
+
+    // Appends the rows [first, first + count) of the record; the journal is
+    // made, beginning with the header row, at its first row. Returns an empty
+    // text on success; after a failure, the reason once, and the journal stays
+    // off, its rows as far as they went, until it is removed.
+    [[nodiscard]] QString append(const RecordList &record, std::size_t first, std::size_t count);
+    // Syncs what was appended to the disk now.
+    void syncNow();
+    // The rows were saved or thrown away: the journal goes, and the next row
+    // starts a new one.
+    void remove();
+
+    bool isEnabled() const { return !m_folder.isEmpty(); }
+    const QString &folder() const { return m_folder; }
+    // The journal being written, or an empty text.
+    QString path() const { return m_file.isOpen() ? m_file.fileName() : QString(); }
+    // True after a failure, until the journal is removed.
+    bool hasFailed() const { return m_failed; }
+
+private:
+    QString start(const RecordList &record, std::size_t first, std::size_t count);
+    QString writeRows(const RecordList &record, std::size_t first, std::size_t count,
+                      bool withHeader = false);
+    void close();
+    void syncLoop();
+
+    QString m_folder;
+    QFile m_file;
+    std::unique_ptr<QLockFile> m_lock;
+    bool m_failed = false;
+
+    // Shared with the sync thread.
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    int m_descriptor = -1;
+    bool m_dirty = false;
+    bool m_folderDirty = false;
+    bool m_stopping = false;
+    std::thread m_syncThread;
+};
+
+// A journal that an earlier run left unsaved, claimed by this run while the
+// user decides on it: its lock is held, so that no other running Pavlune
+// offers it at the same time, and given back when the claim goes.
+class LeftJournal
+{
+public:
+    ~LeftJournal();
+    LeftJournal(const LeftJournal &) = delete;
+    LeftJournal &operator=(const LeftJournal &) = delete;
+
+    // The journals in the folder whose owners no longer run, the oldest first,
+    // but for the one named by except. Journals without rows are removed.
+    static std::vector<std::unique_ptr<LeftJournal>> claimAll(const QString &folder,
+                                                              const QString &except = {});
+
+    const QString &path() const { return m_path; }
+    const QDateTime &lastWritten() const { return m_lastWritten; }
+    // The rows after the header, as they were recorded.
+    const std::vector<std::string> &rows() const { return m_rows; }
+    // Deletes the journal; true when it is gone.
+    [[nodiscard]] bool remove();
+
+private:
+    LeftJournal() = default;
+
+    QString m_path;
+    QDateTime m_lastWritten;
+    std::vector<std::string> m_rows;
+    std::unique_ptr<QLockFile> m_lock;
+};
+
+} // namespace pavlune
