@@ -16,7 +16,9 @@
 
 #include "windows/recordview.h"
 
-WindowFixture::WindowFixture() : m_previousFolder(QDir::currentPath())
+WindowFixture::WindowFixture(const QString &journalFolder)
+    : m_journalFolder(journalFolder.isEmpty() ? m_dataDir.filePath("journal") : journalFolder),
+      m_previousFolder(QDir::currentPath())
 {
     QDir::setCurrent(m_dir.path());
     m_folder = QDir::currentPath();
@@ -32,7 +34,7 @@ WindowFixture::~WindowFixture()
 pavlune::RoradeVavez &WindowFixture::create()
 {
     if (!m_window)
-        m_window = std::make_unique<pavlune::RoradeVavez>(&dialogs, &clock);
+        m_window = std::make_unique<pavlune::RoradeVavez>(&dialogs, &clock, m_journalFolder);
     return *m_window;
 }
 
@@ -42,6 +44,11 @@ bool WindowFixture::show()
     m_window->show();
     m_window->activateWindow();
     return QTest::qWaitForWindowActive(m_window.get());
+}
+
+QStringList WindowFixture::journals() const
+{
+    return QDir(m_journalFolder).entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
 }
 
 QString WindowFixture::path(const QString &fileName) const

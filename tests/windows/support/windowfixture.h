@@ -16,12 +16,13 @@ class QLineEdit;
 class QCheckBox;
 
 // A main window in a program folder of its own (a temporary working directory),
-// with scripted dialogs and a clock the test sets. The folder and the working
-// directory are restored when the fixture goes.
+// with scripted dialogs, a clock the test sets, and a journal folder of its own
+// or the one given (where an earlier window left its journal). The working
+// directory is restored when the fixture goes.
 class WindowFixture
 {
 public:
-    WindowFixture();
+    explicit WindowFixture(const QString &journalFolder = {});
     ~WindowFixture();
     WindowFixture(const WindowFixture &) = delete;
     WindowFixture &operator=(const WindowFixture &) = delete;
@@ -33,6 +34,9 @@ public:
 
     pavlune::RoradeVavez &window() { return *m_window; }
     QString folder() const { return m_folder; }
+    QString journalFolder() const { return m_journalFolder; }
+    // The journal files in the journal folder, by name.
+    QStringList journals() const;
     QString path(const QString &fileName) const;
 
     // Keys go where the keyboard sends them: to the focus widget.
@@ -79,7 +83,9 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QTemporaryDir m_dataDir;
     QString m_folder;
+    QString m_journalFolder;
     QString m_previousFolder;
     std::unique_ptr<pavlune::RoradeVavez> m_window;
 };
