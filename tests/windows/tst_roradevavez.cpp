@@ -3,6 +3,7 @@
 #include "support/windowfixture.h"
 
 #include "files/aboutfile.h"
+#include "files/helpfile.h"
 #include "files/settingsfile.h"
 #include "windows/recordview.h"
 #include "windows/roradevavezhelp.h"
@@ -11,11 +12,13 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QtTest>
 
 using pavlune::RoradeVavez;
@@ -76,6 +79,7 @@ private slots:
     void actionEditing_data();
     void actionEditing();
     void typingIntoActionBoxRecordsNothing();
+    void actionTextsKeepWhatTheyAreGiven();
     void clearRecord();
     void settingsApplied_data();
     void settingsApplied();
@@ -85,6 +89,7 @@ private slots:
     void settingsSaveFailureToldOnce();
     void closePrompt_data();
     void closePrompt();
+    void closingClosesHelp_data();
     void closingClosesHelp();
     void about_data();
     void about();
@@ -431,6 +436,44 @@ void TestRoradeVavez::typingIntoActionBoxRecordsNothing()
     QCOMPARE(f.rows().constLast(), onRow('K', 50, "Kick"));
 }
 
+void TestRoradeVavez::actionTextsKeepWhatTheyAreGiven()
+{
+    WindowFixture f;
+    QVERIFY(f.show());
+    // A 40000-character text, more than a text box takes by default.
+    QByteArray set = QByteArray(40000, 'x') + "\r\n";
+    for (int key = 1; key < pavlune::kKeyCount; ++key)
+        set += "Action " + QByteArray(1, char('A' + key)) + "\r\n";
+    f.writeFile("long.act", set);
+    f.dialogs.answers << f.path("long.act");
+    f.clickMenu("mnuLoadActions");
+    QCOMPARE(f.actionBox('A')->text().size(), 40000);
+
+    // A line break pasted into a box becomes a blank.
+    f.clickMenu("mnuChangeActions");
+    f.click(f.actionBox('B'));
+    f.actionBox('B')->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("Looks\r\nat\ndoor\r"));
+    QTest::keySequence(f.focusWidget(), QKeySequence::Paste);
+    QCOMPARE(f.actionBox('B')->text(), QStringLiteral("Looks at door "));
+    f.clickMenu("mnuChangeActions");
+
+    f.dialogs.answers << f.path("saved.act");
+    f.clickMenu("mnuSaveActions");
+    QByteArray expected = set;
+    expected.replace("Action B", "Looks at door ");
+    QCOMPARE(f.readFile("saved.act"), expected);
+
+    // And the saved set loads back whole.
+    f.clickMenu("mnuClearActions");
+    f.dialogs.answers << f.path("saved.act");
+    f.clickMenu("mnuLoadActions");
+    QCOMPARE(f.actionBox('A')->text(), QString(40000, 'x'));
+    QCOMPARE(f.actionBox('B')->text(), QStringLiteral("Looks at door "));
+    f.play("B+10");
+    QVERIFY(f.rows().constLast().endsWith("|ON|Looks at door "));
+}
+
 void TestRoradeVavez::clearRecord()
 {
     WindowFixture f;
@@ -654,21 +697,67 @@ void TestRoradeVavez::closePrompt()
     QCOMPARE(written.isNull() ? -1 : int(written.count('\n')), linesWritten);
 }
 
+void TestRoradeVavez::closingClosesHelp_data()
+{
+    using Answer = pavlune::Dialogs::UnsavedAnswer;
+    QTest::addColumn<QString>("typed"); // into the help editor, not saved
+    QTest::addColumn<QList<Answer>>("answers");
+    QTest::addColumn<QString>("saveTo"); // "file", or "folder" where a folder blocks the save
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QByteArray>("helpFile");
+
+    QTest::newRow("no edits") << "" << QList<Answer>{} << "file" << true << QByteArray("Help\r\n");
+    QTest::newRow("edits, save") << "More" << QList<Answer>{Answer::Save} << "file" << true
+                                 << QByteArray("Help\r\nMore\r\n");
+    QTest::newRow("edits, discard") << "More" << QList<Answer>{Answer::Discard} << "file" << true
+                                    << QByteArray("Help\r\n");
+    QTest::newRow("edits, cancel") << "More" << QList<Answer>{Answer::Cancel} << "file" << false
+                                   << QByteArray("Help\r\n");
+    QTest::newRow("edits, save fails") << "More" << QList<Answer>{Answer::Save} << "folder"
+                                       << false << QByteArray();
+}
+
 void TestRoradeVavez::closingClosesHelp()
 {
+    QFETCH(QString, typed);
+    QFETCH(QList<pavlune::Dialogs::UnsavedAnswer>, answers);
+    QFETCH(QString, saveTo);
+    QFETCH(bool, closed);
+    QFETCH(QByteArray, helpFile);
     WindowFixture f;
+    f.writeFile(pavlune::kHelpFileName, "Help\r\n");
     QVERIFY(f.show());
     f.clickMenu("mnuHelp");
     QCOMPARE(helpWindows().size(), 1);
     pavlune::RoradeVavezHelp *help = helpWindows().constFirst();
     QVERIFY(QTest::qWaitForWindowActive(help));
     f.click(help->findChild<QWidget *>("EditHelp"));
-    QVERIFY(help->editor());
-    QTRY_VERIFY(help->editor()->isVisible());
+    pavlune::RoradeVavezHelpEdit *editor = help->editor();
+    QVERIFY(editor);
+    QTRY_VERIFY(editor->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(editor));
+    if (!typed.isEmpty()) {
+        auto *text = editor->findChild<QPlainTextEdit *>("TextDisplay");
+        QTest::mouseClick(text->viewport(), Qt::LeftButton);
+        QTest::keyClick(text, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(text, Qt::Key_Return);
+        QTest::keyClicks(text, typed);
+    }
+    if (saveTo == "folder") {
+        QVERIFY(QFile::remove(f.path(pavlune::kHelpFileName)));
+        QVERIFY(QDir(f.folder()).mkdir(pavlune::kHelpFileName));
+    }
+    f.dialogs.unsavedAnswers = answers;
 
-    QVERIFY(f.window().close());
-    QVERIFY(!help->isVisible());
-    QVERIFY(!help->editor()->isVisible());
+    QCOMPARE(f.window().close(), closed);
+    QCOMPARE(f.dialogs.unsavedQuestions.size(), answers.size());
+    if (!answers.isEmpty())
+        QCOMPARE(f.dialogs.unsavedQuestions.constFirst(),
+                 pavlune::Dialogs::UnsavedWork::HelpBeforeClose);
+    QCOMPARE(help->isVisible(), !closed);
+    QCOMPARE(editor->isVisible(), !closed);
+    QCOMPARE(editor->hasUnsavedEdits(), !closed || answers.value(0) == pavlune::Dialogs::UnsavedAnswer::Discard);
+    QCOMPARE(f.readFile(pavlune::kHelpFileName), helpFile);
 }
 
 void TestRoradeVavez::about_data()

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -47,6 +48,10 @@ private slots:
     void fileDialogSetUp();
     void chosenFileComesBack_data();
     void chosenFileComesBack();
+    void savingOverAFileAsks_data();
+    void savingOverAFileAsks();
+    void leftRecordQuestions_data();
+    void leftRecordQuestions();
     void message();
     void closeQuestion_data();
     void closeQuestion();
@@ -154,6 +159,96 @@ void TestQtDialogs::chosenFileComesBack()
     const FileDialogState state{pavlune::kActionFilter, {}, folder.path()};
     const QString answer = save ? dialogs.showSave(state) : dialogs.showOpen(state);
     QCOMPARE(answer, accept ? path : QString());
+}
+
+void TestQtDialogs::savingOverAFileAsks_data()
+{
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("replace it") << true;
+    QTest::newRow("keep it: the dialog stays, then a cancel") << false;
+}
+
+void TestQtDialogs::savingOverAFileAsks()
+{
+    QFETCH(bool, replace);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("session.txt");
+    QFile earlier(path);
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.close();
+    QtDialogs dialogs;
+    QString question;
+    bool stillOpen = false;
+    whenModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        dialog->selectFile(path);
+        // Qt's own question, over the file dialog.
+        whenModal([&](QWidget *over) {
+            auto *box = qobject_cast<QMessageBox *>(over);
+            QVERIFY(box);
+            question = box->text();
+            box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+        static_cast<QDialog *>(dialog)->accept();
+        stillOpen = dialog->isVisible();
+        if (stillOpen)
+            dialog->reject();
+    });
+    const FileDialogState state{pavlune::kRecordFilter, path, {}};
+    QCOMPARE(dialogs.showSave(state), replace ? path : QString());
+    QVERIFY2(question.contains("already exists"), qPrintable(question));
+    QCOMPARE(stillOpen, !replace);
+}
+
+void TestQtDialogs::leftRecordQuestions_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<Dialogs::RestoreAnswer>("answer");
+    QTest::newRow("Restore") << "Restore" << Dialogs::RestoreAnswer::Restore;
+    QTest::newRow("Discard") << "Discard" << Dialogs::RestoreAnswer::Discard;
+    QTest::newRow("Later") << "Later" << Dialogs::RestoreAnswer::Later;
+    QTest::newRow("Esc") << "" << Dialogs::RestoreAnswer::Later;
+}
+
+void TestQtDialogs::leftRecordQuestions()
+{
+    QFETCH(QString, button);
+    QFETCH(Dialogs::RestoreAnswer, answer);
+    const Dialogs::LeftRecord record{QDateTime(QDate(2026, 12, 13), QTime(14, 35, 7)), 8,
+                                     "/home/user/journal/record-20261213-143000-42.txt"};
+    QtDialogs dialogs;
+    QString text;
+    whenModal([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        text = box->text() + '\n' + box->informativeText();
+        if (button.isEmpty()) {
+            QTest::keyClick(box, Qt::Key_Escape);
+            return;
+        }
+        for (QAbstractButton *shown : box->buttons()) {
+            if (shown->text() == button)
+                shown->click();
+        }
+    });
+    QCOMPARE(dialogs.askRestore(record), answer);
+    for (const char *told : {"8 rows", "2026", "14:35:07", "record-20261213-143000-42.txt"})
+        QVERIFY2(text.contains(told), qPrintable(text));
+
+    // Deleting it takes one more word, and No is the default.
+    for (const bool sure : {true, false}) {
+        whenModal([&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            QVERIFY(box);
+            QCOMPARE(static_cast<QAbstractButton *>(box->defaultButton()),
+                     box->button(QMessageBox::No));
+            text = box->text();
+            box->button(sure ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+        QCOMPARE(dialogs.confirmDiscard(record), sure);
+        QVERIFY2(text.contains("8 rows"), qPrintable(text));
+    }
 }
 
 void TestQtDialogs::message()

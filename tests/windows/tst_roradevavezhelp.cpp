@@ -150,6 +150,7 @@ private slots:
     void editorOpensWithTheFileAndSaveFocused();
     void editorSaves_data();
     void editorSaves();
+    void everyLineBreakIsWrittenAsCrLf();
     void savedTextShowsInViewerWithTrailingEmptyLine();
     void savingUnchangedTextKeepsTheBytes_data();
     void savingUnchangedTextKeepsTheBytes();
@@ -348,6 +349,23 @@ void TestRoradeVavezHelp::editorSaves()
     QCOMPARE(editor->windowTitle(), help.savedCaption());
     QCOMPARE(textDisplay(editor)->toPlainText(), "first\nsecond");
     QCOMPARE(help.dialogs.messages, QStringList{});
+}
+
+void TestRoradeVavezHelp::everyLineBreakIsWrittenAsCrLf()
+{
+    HelpFixture help;
+    QVERIFY(help.writeHelp("first\r\n"));
+    QVERIFY(help.openViewer());
+    RoradeVavezHelpEdit *editor = help.openEditor();
+    QVERIFY(editor);
+    typeAtEnd(editor, "\nsecond");
+    // Shift+Enter breaks the line within its paragraph.
+    QTest::keyClick(textDisplay(editor), Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(textDisplay(editor), "third");
+    QVERIFY(editor->hasUnsavedEdits());
+    QTest::mouseClick(cmdSave(editor), Qt::LeftButton);
+    QCOMPARE(fileBytes(help.path), "first\r\nsecond\r\nthird\r\n");
+    QVERIFY(!editor->hasUnsavedEdits());
 }
 
 void TestRoradeVavezHelp::savedTextShowsInViewerWithTrailingEmptyLine()
