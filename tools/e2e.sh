@@ -310,6 +310,29 @@ expect_settings() {
     expect_file "$SETTINGS" "$WORK/expected-settings" "$2"
 }
 
+# --- Starts -------------------------------------------------------------------
+
+# start_program HOME: starts the program in its program folder, with a home
+# and data folders of its own, so that no start sees another's journal.
+start_program() {
+    local home=$1
+    mkdir -p "$home"
+    (cd "$PROGRAM_FOLDER" &&
+        HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+            exec ./pavlune) >>"$WORK/pavlune.log" 2>&1 &
+    PAVLUNE_PID=$!
+}
+
+# The active window is one of the program's message boxes: named like the
+# main window, but not of its size.
+message_box_is_up() {
+    local window geometry
+    window=$(active_window)
+    [ -n "$window" ] && name_is "$window" Pavlune || return 1
+    geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p')
+    [ "$geometry" != "${SIZE[main]}" ]
+}
+
 # --- The session --------------------------------------------------------------
 
 # One action text for each letter the session types; Z gets a held key.
@@ -557,6 +580,60 @@ close_program() {
     [ $status -eq 0 ] || fail "the program ended with status $status"
 }
 
+# --- A session killed and restored ---------------------------------------------
+
+# journal_lines FOLDER COUNT: one journal in the folder, of COUNT lines.
+journal_lines() {
+    local journals=()
+    mapfile -t journals < <(compgen -G "$1/*.txt")
+    [ ${#journals[@]} -eq 1 ] && [ "$(wc -l <"${journals[0]}")" -eq "$2" ] && JOURNAL=${journals[0]}
+}
+
+no_journal_left() {
+    ! compgen -G "$1/*.txt" >/dev/null
+}
+
+crash_and_restore() {
+    local home="$WORK/home-killed"
+    local journal_folder="$home/.local/share/pavlune/journal"
+    step "a second session in a fresh home: record three taps, then kill -KILL the program"
+    start_program "$home"
+    MAIN_WINDOW=
+    wait_until 20 "the main window" find_main_window
+    wait_active "$MAIN_WINDOW"
+    local letter
+    for letter in a b c; do
+        xdotool key "$letter"
+        sleep 0.2
+    done
+    # The last release waits a moment for a follow-up before it is recorded.
+    JOURNAL=
+    wait_until 5 "a journal of the header and six rows in $journal_folder" \
+        journal_lines "$journal_folder" 7
+    cp "$JOURNAL" "$WORK/journal-before-kill"
+    kill -KILL "$PAVLUNE_PID"
+    wait "$PAVLUNE_PID" 2>/dev/null || true
+    PAVLUNE_PID=
+
+    step "start it again in the same home: restore the rows and save them"
+    start_program "$home"
+    wait_until 20 "the question whether to restore the record" message_box_is_up
+    xdotool key Return # Restore
+    MAIN_WINDOW=
+    wait_until 20 "the main window" find_main_window
+    wait_active "$MAIN_WINDOW"
+    click "$MAIN_WINDOW" main mnuSaveRecord
+    choose_file "Save As" "$RECORDS/restored.txt"
+    expect_file "$RECORDS/restored.txt" "$WORK/journal-before-kill" \
+        "the restored record is not the rows recorded before the kill"
+    local rows
+    rows=$(tail -n +2 "$RECORDS/restored.txt" | awk -F '\t' '{ print substr($1, 1, 1), $4 }' | tr '\n' ',')
+    [ "$rows" = "A ON,A OFF,B ON,B OFF,C ON,C OFF," ] ||
+        fail "the restored rows are \"$rows\", not those of the three taps"
+    no_journal_left "$journal_folder" || fail "the saved rows' journal is still in $journal_folder"
+    close_program
+}
+
 main() {
     local start=$SECONDS
     # The watchdog stops a hung run; every wait below has its own bound as well.
@@ -581,8 +658,7 @@ main() {
     locate_controls
 
     step "start the program in $PROGRAM_FOLDER"
-    (cd "$PROGRAM_FOLDER" && exec ./pavlune) >"$WORK/pavlune.log" 2>&1 &
-    PAVLUNE_PID=$!
+    start_program "$WORK/home"
     MAIN_WINDOW=
     wait_until 20 "the main window" find_main_window
     wait_active "$MAIN_WINDOW"
@@ -604,6 +680,7 @@ main() {
     import -window "$MAIN_WINDOW" "$SCREENSHOT" || fail "no screenshot of the main window"
     step "the main window is in $SCREENSHOT"
     close_program
+    crash_and_restore
     step "passed in $((SECONDS - start))s"
 }
 

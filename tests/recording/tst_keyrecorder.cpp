@@ -88,6 +88,7 @@ private slots:
     void actionTextOfTheMoment();
     void resetKeepsEdgeAndPressTime();
     void ensureHeaderOnlyOnce();
+    void restoredRowsComeAfterTheHeader();
     void listenerHearsEveryChange();
     void releaseBeforeAnyPress();
     void acrossMidnight();
@@ -217,6 +218,26 @@ void TestKeyRecorder::ensureHeaderOnlyOnce()
     f.recorder.ensureHeader();
     QCOMPARE(f.rows().size(), 2);
     QCOMPARE(f.rows().first(), kHeader);
+}
+
+void TestKeyRecorder::restoredRowsComeAfterTheHeader()
+{
+    Fixture f;
+    ListenerLog log;
+    f.recorder.setListener(&log);
+    f.run("B+10");
+    const std::vector<std::string> earlier = {"A/14:35:07.00\t14:35:07.00\t0\tON\tStart é",
+                                              "A/14:35:07.50\t14:35:07.50\t50\tOFF\t"};
+    f.recorder.restoreRows(earlier);
+    f.recorder.restoreRows({});
+    QCOMPARE(f.rows().mid(2), (QStringList{QString::fromUtf8("A/14:35:07.00|14:35:07.00|0|ON|Start é"),
+                                           "A/14:35:07.50|14:35:07.50|50|OFF|"}));
+    QCOMPARE(log.events.mid(log.events.indexOf("handled") + 1), QStringList{"rows 2+2"});
+    // The recorder's own state goes on from where it was: B is still held.
+    QCOMPARE(f.recorder.lastButton(), std::string("ON"));
+    QCOMPARE(f.recorder.keyState(0), KeyState::Idle);
+    f.run("B-30");
+    QCOMPARE(f.rows().constLast(), QStringLiteral("B/14:35:07.30|14:35:07.30|20|OFF|Bell"));
 }
 
 void TestKeyRecorder::listenerHearsEveryChange()
