@@ -23,6 +23,7 @@
 
 #include <malloc.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -48,7 +49,9 @@ void showAndWait(QWidget *window)
 
 struct Window
 {
-    explicit Window(std::size_t rows) : window(&dialogs)
+    // With a journal folder, the window keeps its unsaved rows in a journal there.
+    explicit Window(std::size_t rows, const QString &journalFolder = {})
+        : window(&dialogs, nullptr, journalFolder)
     {
         window.findChild<QLineEdit *>(QStringLiteral("Action0"))
             ->setText(QString::fromLatin1(kTypicalAction));
@@ -118,6 +121,16 @@ bool writeBuffered(const QString &path, const QByteArray &bytes)
     const bool written = file.write(bytes) == bytes.size();
     file.close();
     return written;
+}
+
+// The least a durable save does: the bytes written once and synced to the disk.
+bool writeSynced(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        return false;
+    const bool written = file.write(bytes) == bytes.size();
+    return ::fdatasync(file.handle()) == 0 && written;
 }
 
 // Runs figure and floor in turn, samples times each, and gives both medians.
@@ -201,17 +214,22 @@ int main(int argc, char *argv[])
     const std::size_t heapBefore = heapInUse();
     large.fill(needsLarge ? sizes[2] : 1);
     const std::size_t heapAfter = heapInUse();
-    Window *const windows[] = {&small, &middle, &large};
+    // The same sizes with the journal on, in a folder of the same file system.
+    const QString journalFolder = dir + QStringLiteral("/journal");
+    Window smallJournaled(wants("keys") ? sizes[0] : 1, journalFolder);
+    Window largeJournaled(wants("keys") ? sizes[2] : 1, journalFolder);
+    Window *const windows[] = {&small, &middle, &large, &smallJournaled, &largeJournaled};
+    constexpr int kWindows = 5;
 
     // Key pairs: a sample is a few pairs; the small record is set back to its
     // size before each sample, the others grow by a few rows a sample.
     constexpr int kPairsPerSample = 5;
     const int samples = wants("keys") ? 301 : 0;
-    std::vector<double> pairSamples[3];
+    std::vector<double> pairSamples[kWindows];
     for (int s = 0; s < samples; ++s) {
-        for (int w = 0; w < 3; ++w) {
+        for (int w = 0; w < kWindows; ++w) {
             Window &window = *windows[w];
-            if (w == 0) {
+            if (w == 0 || w == 3) {
                 window.window.recorder().reset();
                 window.fill(sizes[0]);
             }
@@ -230,11 +248,21 @@ int main(int argc, char *argv[])
         ratioRow(std::string("Key pair, Include Off Action, at ") + sizeNames[w] + " rows", figure,
                  pairAtSmall, 1.3, "<= 1.30x and < 50 us", figure < 50e-6);
     }
+    for (int w = 3; w < kWindows && samples > 0; ++w) {
+        const double figure = bench::median(pairSamples[w]);
+        const double withoutJournal = bench::median(pairSamples[w == 3 ? 0 : 2]);
+        ratioRow(std::string("Key pair with the journal, at ") + sizeNames[w == 3 ? 0 : 2] +
+                     " rows",
+                 figure, withoutJournal, 1.3, "<= 1.30x and < 50 us", figure < 50e-6);
+    }
     if (samples > 0)
         bench::note("Key pair: QTest key press and release of A sent to Text1 of the real main "
                     "window (offscreen, the window active), and the held-back release handed on "
-                    "by flushPendingRelease(); three windows of 10, 32767 and 1,000,000 rows "
-                    "sampled in turn, 5 pairs a sample, the 10-row record set back before each.");
+                    "by flushPendingRelease(); five windows of 10, 32767 and 1,000,000 rows, "
+                    "and of 10 and 1,000,000 rows with the journal on, sampled in turn, 5 pairs "
+                    "a sample, the 10-row records set back before each. The journal's rows are "
+                    "the figure against the same size without it; its sync runs on a thread of "
+                    "its own and is not waited for.");
 
     // One repaint of the whole window after a key pair. The window is painted
     // before the pair (untimed), as it is between key events, so that each
@@ -269,7 +297,7 @@ int main(int argc, char *argv[])
                     "Qt's Fusion style paints at more cost than the handle of a long record.");
     }
 
-    // "Save Record" of the long record against one buffered write of its bytes.
+    // "Save Record" of the long record against one synced write of its bytes.
     // Each save goes to a new file, as it does when the name is proposed with
     // the date and time; so does each floor's write. The files of a sample are
     // removed before the next, untimed.
@@ -294,19 +322,18 @@ int main(int argc, char *argv[])
                 large.dialogs.answers << numbered("record", i);
                 large.window.fileCommands().saveRecord();
             },
-            [&](int i) { writeBuffered(numbered("floor", i), bytes); }, removeSamples);
+            [&](int i) { writeSynced(numbered("floor", i), bytes); }, removeSamples);
         removeSamples();
         ratioRow("Save Record, " + std::to_string(large.rows()) + " rows (" +
                      bench::bytes(double(bytes.size())) + ") to a new file",
-                 figure, floor, 2.0, "<= 2.00x");
+                 figure, floor, 1.5, "<= 1.50x");
     }
     if (wants("save"))
         bench::note("Save Record: FileCommands::saveRecord with scripted dialogs, to a new file "
-                    "in a temporary folder (rows written unbuffered a block at a time, then "
-                    "renamed into place; the settings file saved too); floor: QFile writing the "
-                    "same bytes at once to a new file in the same folder. Saving over an "
-                    "existing file costs more on ext4, which writes the new file out before a "
-                    "rename replaces the old one, so that a crash cannot leave it empty.");
+                    "in a temporary folder (rows written a block at a time to a new file, "
+                    "synced, then renamed into place by QSaveFile; the settings file saved and "
+                    "synced the same way); floor: QFile writing the same bytes at once to a new "
+                    "file in the same folder and fdatasync().");
 
     // "Load Actions" of a 65000-byte file against reading its bytes; two files
     // in turn, so that every load changes the texts. The command itself hands

@@ -67,6 +67,7 @@ private:
 
     QString m_folder;
     QFile m_file;
+    std::string m_buffer; // the bytes of one write
     std::unique_ptr<QLockFile> m_lock;
     bool m_failed = false;
 
@@ -75,6 +76,7 @@ private:
     std::condition_variable m_wake;
     int m_descriptor = -1;
     bool m_dirty = false;
+    bool m_syncIdle = false; // waiting for rows: the next row wakes it
     bool m_folderDirty = false;
     bool m_stopping = false;
     std::thread m_syncThread;
