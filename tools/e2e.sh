@@ -11,7 +11,7 @@
 # shellcheck source=tools/common.sh
 source "$(dirname "$0")/common.sh"
 
-E2E_PACKAGES=(xvfb openbox xdotool imagemagick x11-utils x11-xserver-utils)
+E2E_PACKAGES=(xvfb openbox xdotool imagemagick x11-utils x11-xserver-utils x11-xkb-utils xkb-data)
 # The whole run takes well under a minute; this only stops a hang.
 E2E_TIME_LIMIT=240
 
@@ -589,6 +589,20 @@ journal_lines() {
     [ ${#journals[@]} -eq 1 ] && [ "$(wc -l <"${journals[0]}")" -eq "$2" ] && JOURNAL=${journals[0]}
 }
 
+# tap_keycode_under LAYOUT KEYCODE: switches the X server's layout and taps the key.
+tap_keycode_under() {
+    setxkbmap "$1"
+    wait_until 5 "the layout $1" layout_is "$1"
+    xdotool keydown "$2"
+    sleep 0.1
+    xdotool keyup "$2"
+    sleep 0.2
+}
+
+layout_is() {
+    grep -q "^layout: *$1\$" <<<"$(setxkbmap -query)"
+}
+
 no_journal_left() {
     ! compgen -G "$1/*.txt" >/dev/null
 }
@@ -596,16 +610,19 @@ no_journal_left() {
 crash_and_restore() {
     local home="$WORK/home-killed"
     local journal_folder="$home/.local/share/pavlune/journal"
-    step "a second session in a fresh home: record three taps, then kill -KILL the program"
+    step "a second session in a fresh home: tap a (US), b (Russian), c (French), then kill -KILL"
     start_program "$home"
     MAIN_WINDOW=
     wait_until 20 "the main window" find_main_window
     wait_active "$MAIN_WINDOW"
-    local letter
-    for letter in a b c; do
-        xdotool key "$letter"
-        sleep 0.2
-    done
+    xdotool key a
+    sleep 0.2
+    # Keys by their keycode, as the keyboard sends them: under a Russian
+    # layout the key of B types a Cyrillic letter and records B by its place;
+    # under a French one the key of C types c.
+    tap_keycode_under ru 56
+    tap_keycode_under fr 54
+    setxkbmap us
     # The last release waits a moment for a follow-up before it is recorded.
     JOURNAL=
     wait_until 5 "a journal of the header and six rows in $journal_folder" \
@@ -629,7 +646,7 @@ crash_and_restore() {
     local rows
     rows=$(tail -n +2 "$RECORDS/restored.txt" | awk -F '\t' '{ print substr($1, 1, 1), $4 }' | tr '\n' ',')
     [ "$rows" = "A ON,A OFF,B ON,B OFF,C ON,C OFF," ] ||
-        fail "the restored rows are \"$rows\", not those of the three taps"
+        fail "the restored rows are \"$rows\", not those of the three taps (a in US, the key of b in Russian, of c in French)"
     no_journal_left "$journal_folder" || fail "the saved rows' journal is still in $journal_folder"
     close_program
 }

@@ -6,6 +6,46 @@
 
 namespace pavlune {
 
+namespace {
+
+// The XKB keycodes (evdev codes plus 8) of the letter keys of a US keyboard,
+// by letter.
+constexpr quint32 kLetterKeycodes[26] = {
+    38, 56, 54, 40, 26, 41, 42, 43, 31, 44, 45, 46, 58, // A to M
+    57, 32, 33, 24, 27, 39, 28, 30, 55, 25, 53, 29, 52, // N to Z
+};
+
+bool isLetterOfAnotherScript(char32_t character)
+{
+    return QChar::isLetter(character) && QChar::script(character) != QChar::Script_Latin &&
+           QChar::script(character) != QChar::Script_Common;
+}
+
+int keyCodeOf(const QKeyEvent &event)
+{
+    return KeyCapture::recordedKeyCode(event.key(), event.text(), event.nativeScanCode());
+}
+
+} // namespace
+
+int KeyCapture::recordedKeyCode(int key, const QString &text, quint32 nativeScanCode)
+{
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return key;
+    // Qt gives a character key its character (upper case where it has one);
+    // the text serves where it gives none.
+    char32_t character = key > 0 && key <= 0x10FFFF ? char32_t(key) : 0;
+    if (!QChar::isLetter(character) && !text.isEmpty())
+        character = text.toUcs4().value(0);
+    if (!isLetterOfAnotherScript(character))
+        return key;
+    for (int letter = 0; letter < 26; ++letter) {
+        if (kLetterKeycodes[letter] == nativeScanCode)
+            return Qt::Key_A + letter;
+    }
+    return key;
+}
+
 KeyCapture::KeyCapture(KeyRecorder &recorder, Clock &clock, QWidget *parent)
     : QLineEdit(parent), m_recorder(recorder), m_clock(clock)
 {
@@ -34,7 +74,7 @@ void KeyCapture::keyPressEvent(QKeyEvent *event)
     if (m_pending) {
         // A zero timestamp is an event the window system did not send (made by
         // the program or a test), which cannot be one half of an X11 pair.
-        const bool autoRepeatPair = event->key() == m_pending->key &&
+        const bool autoRepeatPair = keyCodeOf(*event) == m_pending->key &&
                                     event->timestamp() == m_pending->timestamp &&
                                     m_pending->timestamp != 0;
         if (autoRepeatPair) {
@@ -46,7 +86,7 @@ void KeyCapture::keyPressEvent(QKeyEvent *event)
     }
     // Marked auto-repeat presses go on: the recorder records nothing for them
     // while the key is held.
-    m_recorder.keyDown(event->key());
+    m_recorder.keyDown(keyCodeOf(*event));
 }
 
 void KeyCapture::keyReleaseEvent(QKeyEvent *event)
@@ -55,7 +95,7 @@ void KeyCapture::keyReleaseEvent(QKeyEvent *event)
     flushPendingRelease();
     if (event->isAutoRepeat())
         return;
-    m_pending = PendingRelease{event->key(), event->timestamp(), m_clock.now()};
+    m_pending = PendingRelease{keyCodeOf(*event), event->timestamp(), m_clock.now()};
     m_flushTimer.start();
 }
 

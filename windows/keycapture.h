@@ -30,6 +30,13 @@ public:
 
     // Hands a held-back release to the recorder now.
     void flushPendingRelease();
+
+    // The key code the recorder takes for a key event: a Latin layout's letter
+    // as it stands (Qt gives 65 to 90 for A to Z whatever Shift or Caps Lock
+    // say); for a key whose character is a letter of another script (Cyrillic,
+    // Greek, Hebrew, Arabic), the letter at its place on a US keyboard, found
+    // from its XKB keycode (X11 and Wayland alike); else the key as it is.
+    static int recordedKeyCode(int key, const QString &text, quint32 nativeScanCode);
     bool hasPendingRelease() const { return m_pending.has_value(); }
 
 protected:

@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -68,6 +69,8 @@ private slots:
     void firstLetterRecordedWithoutClick();
     void keyOrders_data();
     void keyOrders();
+    void keyboardLayouts_data();
+    void keyboardLayouts();
     void autoRepeat_data();
     void autoRepeat();
     void waitingReleaseDeliveredByTimer();
@@ -223,6 +226,60 @@ void TestRoradeVavez::keyOrders()
     QVERIFY(released != idle);
     QVERIFY(released != kRed);
     QCOMPARE(background(f.keyLabel('C')), idle);
+}
+
+void TestRoradeVavez::keyboardLayouts_data()
+{
+    QTest::addColumn<int>("key"); // as Qt gives it under the layout
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("keycode"); // the XKB keycode: the key's place
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("recorded"); // the letter recorded, or empty
+
+    const int none = Qt::NoModifier;
+    QTest::newRow("US a") << int(Qt::Key_A) << "a" << 38 << none << "A";
+    QTest::newRow("French a, at the US q") << int(Qt::Key_A) << "a" << 24 << none << "A";
+    QTest::newRow("French comma, at the US m") << int(Qt::Key_Comma) << "," << 58 << none << "";
+    QTest::newRow("German o umlaut, at the US ;") << 0xD6 << "ö" << 47 << none << "";
+    QTest::newRow("Dvorak o, at the US s") << int(Qt::Key_O) << "o" << 39 << none << "O";
+    QTest::newRow("Russian ef, at the US a") << 0x424 << "ф" << 38 << none << "A";
+    QTest::newRow("Russian ef with Shift") << 0x424 << "Ф" << 38 << int(Qt::ShiftModifier)
+                                           << "A";
+    QTest::newRow("Russian ef with Ctrl, no text")
+        << 0x424 << "" << 38 << int(Qt::ControlModifier) << "A";
+    QTest::newRow("Russian ya, at the US z") << 0x42F << "я" << 52 << none << "Z";
+    QTest::newRow("Russian ha, at the US [") << 0x425 << "х" << 34 << none << "";
+    QTest::newRow("Greek alpha, at the US a") << 0x391 << "α" << 38 << none << "A";
+    QTest::newRow("Greek final sigma, at the US w") << 0x3A3 << "ς" << 25 << none << "W";
+    QTest::newRow("Greek with Alt") << 0x39C << "μ" << 58 << int(Qt::AltModifier) << "M";
+    QTest::newRow("Hebrew shin, at the US a") << 0x5E9 << "ש" << 38 << none << "A";
+    QTest::newRow("Arabic sheen, at the US a") << 0x634 << "ش" << 38 << none << "A";
+    QTest::newRow("digit 1") << int(Qt::Key_1) << "1" << 10 << none << "";
+}
+
+void TestRoradeVavez::keyboardLayouts()
+{
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(int, keycode);
+    QFETCH(int, modifiers);
+    QFETCH(QString, recorded);
+    WindowFixture f;
+    QVERIFY(f.show());
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        f.setHundredths(type == QEvent::KeyPress ? 10 : 30);
+        QKeyEvent event(type, key, Qt::KeyboardModifiers(modifiers), quint32(keycode), 0, 0,
+                        text);
+        QApplication::sendEvent(f.focusWidget(), &event);
+    }
+    f.window().flushPendingRelease();
+    if (recorded.isEmpty()) {
+        QCOMPARE(f.rows(), QStringList{kHeader});
+    } else {
+        const char letter = recorded.at(0).toLatin1();
+        QCOMPARE(f.rows(), (QStringList{kHeader, onRow(letter, 10), offRow(letter, 30, 20)}));
+        QCOMPARE(background(f.keyLabel(letter)), f.window().palette().color(QPalette::Dark));
+    }
 }
 
 void TestRoradeVavez::autoRepeat_data()
