@@ -31,7 +31,84 @@ std::optional<std::int64_t> wholeNumber(std::string_view text)
 
 } // namespace
 
-TimeTexts::TimeTexts(Clock &clock, TimeForm form) : m_clock(clock), m_form(std::move(form)) {}
+TimeTexts::TimeTexts(Clock &clock, TimeForm form) : m_clock(clock)
+{
+    setTimeForm(std::move(form));
+}
+
+void TimeTexts::setTimeForm(TimeForm form)
+{
+    m_form = std::move(form);
+    m_timeParts = parseTimePattern(m_form.timePattern);
+}
+
+std::vector<TimeTexts::TimePart> TimeTexts::parseTimePattern(std::string_view pattern)
+{
+    using Kind = TimePart::Kind;
+    std::vector<TimePart> parts;
+    const auto appendText = [&parts](std::string_view text) {
+        if (parts.empty() || parts.back().kind != Kind::Text)
+            parts.push_back({Kind::Text, false, {}});
+        parts.back().text += text;
+    };
+    bool dayPeriod = false;
+    std::size_t i = 0;
+    while (i < pattern.size()) {
+        const char c = pattern[i];
+        if (c == '\'') {
+            // Quoted text; two quotes stand for one.
+            const std::size_t close = pattern.find('\'', i + 1);
+            if (close == i + 1) {
+                appendText("'");
+                i += 2;
+                continue;
+            }
+            const std::size_t end = close == std::string_view::npos ? pattern.size() : close;
+            appendText(pattern.substr(i + 1, end - i - 1));
+            i = end + 1;
+            continue;
+        }
+        std::size_t run = 1;
+        while (i + run < pattern.size() && pattern[i + run] == c)
+            ++run;
+        const bool padded = run >= 2;
+        switch (c) {
+        case 'H':
+            parts.push_back({Kind::Hour24, padded, {}});
+            break;
+        case 'h':
+            parts.push_back({Kind::Hour12, padded, {}});
+            break;
+        case 'm':
+            parts.push_back({Kind::Minute, padded, {}});
+            break;
+        case 's':
+            parts.push_back({Kind::Second, padded, {}});
+            break;
+        case 'A':
+        case 'a':
+            // "AP" and "ap" are one field, as "A" and "a" are.
+            run = 1;
+            if (i + 1 < pattern.size() && (pattern[i + 1] == 'P' || pattern[i + 1] == 'p'))
+                run = 2;
+            parts.push_back({Kind::DayPeriod, false, {}});
+            dayPeriod = true;
+            break;
+        default:
+            appendText(pattern.substr(i, run));
+            break;
+        }
+        i += run;
+    }
+    // Without a day period, h counts the hours of 24 as H does.
+    if (!dayPeriod) {
+        for (TimePart &part : parts) {
+            if (part.kind == Kind::Hour12)
+                part.kind = Kind::Hour24;
+        }
+    }
+    return parts;
+}
 
 std::string TimeTexts::timerText(std::int64_t msecsSinceMidnight) const
 {
@@ -45,25 +122,35 @@ std::string TimeTexts::timerText(std::int64_t msecsSinceMidnight) const
 std::string TimeTexts::timeOfDayText(std::int64_t msecsSinceMidnight) const
 {
     const std::int64_t seconds = msecsSinceMidnight / 1000;
-    std::int64_t hour = seconds / 3600 % 24;
-    const bool afternoon = hour >= 12;
-    if (m_form.twelveHour) {
-        hour %= 12;
-        if (hour == 0)
-            hour = 12;
-    }
+    const std::int64_t hour = seconds / 3600 % 24;
+    const auto appendNumber = [](std::string &text, std::int64_t value, bool padded) {
+        if (padded || value >= 10)
+            appendTwoDigits(text, value);
+        else
+            text.push_back(static_cast<char>('0' + value));
+    };
     std::string text;
-    if (m_form.padHour || hour >= 10)
-        appendTwoDigits(text, hour);
-    else
-        text.push_back(static_cast<char>('0' + hour));
-    text += m_form.timeSeparator;
-    appendTwoDigits(text, seconds / 60 % 60);
-    text += m_form.timeSeparator;
-    appendTwoDigits(text, seconds % 60);
-    if (m_form.twelveHour) {
-        text.push_back(' ');
-        text += afternoon ? m_form.pmText : m_form.amText;
+    for (const TimePart &part : m_timeParts) {
+        switch (part.kind) {
+        case TimePart::Kind::Text:
+            text += part.text;
+            break;
+        case TimePart::Kind::Hour24:
+            appendNumber(text, hour, part.padded);
+            break;
+        case TimePart::Kind::Hour12:
+            appendNumber(text, hour % 12 == 0 ? 12 : hour % 12, part.padded);
+            break;
+        case TimePart::Kind::Minute:
+            appendNumber(text, seconds / 60 % 60, part.padded);
+            break;
+        case TimePart::Kind::Second:
+            appendNumber(text, seconds % 60, part.padded);
+            break;
+        case TimePart::Kind::DayPeriod:
+            text += hour >= 12 ? m_form.pmText : m_form.amText;
+            break;
+        }
     }
     return text;
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pavlune {
 
@@ -11,9 +12,15 @@ namespace pavlune {
 struct TimeForm
 {
     std::string decimalSeparator = ".";
+    // Between the hours and the minutes: "14:35", "14 h 35".
     std::string timeSeparator = ":";
-    bool twelveHour = false; // "2:35:07 PM" rather than "14:35:07"
-    bool padHour = true;     // "09:05:03" rather than "9:05:03"
+    // The time of day with seconds, in the letters of Qt's time patterns: H
+    // and HH the hour of 24, h and hh the hour of 12 where the pattern has a
+    // day period (else of 24), m and mm the minutes, s and ss the seconds, AP,
+    // A, ap and a the day period; text in single quotes and every other
+    // character stand as written. "AP h:mm:ss" writes "PM 2:35:07".
+    std::string timePattern = "HH:mm:ss";
+    // The day period's texts, written as they stand.
     std::string amText = "AM";
     std::string pmText = "PM";
 };
@@ -34,7 +41,7 @@ public:
     explicit TimeTexts(Clock &clock, TimeForm form = {});
 
     const TimeForm &timeForm() const { return m_form; }
-    void setTimeForm(TimeForm form) { m_form = std::move(form); }
+    void setTimeForm(TimeForm form);
 
     Clock &clock() { return m_clock; }
 
@@ -55,8 +62,27 @@ public:
     std::string timeOfDayText(std::int64_t msecsSinceMidnight) const;
 
 private:
+    // A field of the time of day, or text that stands as written.
+    struct TimePart
+    {
+        enum class Kind
+        {
+            Text,
+            Hour24,
+            Hour12,
+            Minute,
+            Second,
+            DayPeriod
+        };
+        Kind kind = Kind::Text;
+        bool padded = false;
+        std::string text;
+    };
+    static std::vector<TimePart> parseTimePattern(std::string_view pattern);
+
     Clock &m_clock;
     TimeForm m_form;
+    std::vector<TimePart> m_timeParts; // the pattern, read once
 };
 
 } // namespace pavlune

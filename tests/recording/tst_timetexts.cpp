@@ -8,12 +8,18 @@ using pavlune::TimeTexts;
 
 namespace {
 
-TimeForm twelveHourForm()
+TimeForm formOf(const char *pattern, const char *am = "AM", const char *pm = "PM")
 {
     TimeForm form;
-    form.twelveHour = true;
-    form.padHour = false;
+    form.timePattern = pattern;
+    form.amText = am;
+    form.pmText = pm;
     return form;
+}
+
+TimeForm twelveHourForm()
+{
+    return formOf("h:mm:ss AP");
 }
 
 TimeForm commaForm()
@@ -79,11 +85,24 @@ void TestTimeTexts::stampReading_data()
                                                  << "12:00:03 AM.00";
     QTest::newRow("12-hour noon") << twelveHourForm() << 12 * 3600 * 1000LL << "43200.00"
                                   << "12:00:00 PM.00";
-    TimeForm unpadded;
-    unpadded.padHour = false;
     QTest::newRow("24-hour without leading zero")
-        << unpadded << (9 * 3600 + 5 * 60 + 3) * 1000LL + 10 << "32703.01"
+        << formOf("H:mm:ss") << (9 * 3600 + 5 * 60 + 3) * 1000LL + 10 << "32703.01"
         << "9:05:03.01";
+    QTest::newRow("h without a day period counts to 24")
+        << formOf("h.mm.ss") << afternoon + 450 << "52507.45"
+        << "14.35.07.45";
+    QTest::newRow("day period first")
+        << formOf("AP h:mm:ss", "오전", "오후") << afternoon + 450 << "52507.45"
+        << QString::fromUtf8("오후 2:35:07.45");
+    QTest::newRow("morning, day period first, padded")
+        << formOf("a hh:mm:ss", "上午", "下午") << (9 * 3600 + 5 * 60 + 3) * 1000LL << "32703.00"
+        << QString::fromUtf8("上午 09:05:03.00");
+    QTest::newRow("quoted words") << formOf("HH 'h' mm 'min' ss 's'") << afternoon + 450
+                                  << "52507.45"
+                                  << "14 h 35 min 07 s.45";
+    QTest::newRow("letters that are no field, and a quote")
+        << formOf("H''m z") << afternoon << "52507.00"
+        << "14'35 z.00";
 }
 
 void TestTimeTexts::stampReading()
