@@ -398,7 +398,7 @@ int main(int argc, char *argv[])
         ScriptedDialogs dialogs;
         SystemClock clock;
         TimeTexts timeTexts(clock);
-        RoradeVavezHelp viewer(small.window.activationTracker(), dialogs, timeTexts, helpPath);
+        RoradeVavezHelp viewer(small.window.activationTracker(), &dialogs, timeTexts, helpPath);
         showAndWait(&viewer);
         const auto [figure, floor] = interleaved(
             15,

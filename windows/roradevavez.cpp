@@ -619,8 +619,9 @@ void RoradeVavez::journalRows(std::size_t first, std::size_t count)
 void RoradeVavez::showHelp()
 {
     if (!m_help) {
+        // Qt's dialogs of the help windows open over them, not over this one.
         m_help = std::make_unique<RoradeVavezHelp>(
-            m_activationTracker, m_dialogs, m_timeTexts,
+            m_activationTracker, m_ownDialogs ? nullptr : &m_dialogs, m_timeTexts,
             joinPath(m_programFolder, QString::fromLatin1(kHelpFileName)));
     }
     m_help->showAndActivate();

@@ -68,9 +68,9 @@ QFont editHelpFont()
 
 } // namespace
 
-RoradeVavezHelp::RoradeVavezHelp(ActivationTracker &tracker, Dialogs &dialogs, TimeTexts &timeTexts,
+RoradeVavezHelp::RoradeVavezHelp(ActivationTracker &tracker, Dialogs *dialogs, TimeTexts &timeTexts,
                                  const QString &helpFilePath, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_tracker(tracker), m_dialogs(dialogs), m_timeTexts(timeTexts),
+    : QWidget(parent, Qt::Window), m_tracker(tracker), m_givenDialogs(dialogs), m_timeTexts(timeTexts),
       m_helpFilePath(helpFilePath)
 {
     setWindowTitle(QStringLiteral("Pavlune Help"));
@@ -154,7 +154,7 @@ void RoradeVavezHelp::loadHelp()
 void RoradeVavezHelp::openEditor()
 {
     if (!m_editor)
-        m_editor = std::make_unique<RoradeVavezHelpEdit>(m_tracker, m_dialogs, m_timeTexts,
+        m_editor = std::make_unique<RoradeVavezHelpEdit>(m_tracker, m_givenDialogs, m_timeTexts,
                                                          m_helpFilePath);
     m_editor->showAndActivate();
 }

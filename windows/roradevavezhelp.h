@@ -23,7 +23,8 @@ class RoradeVavezHelp : public QWidget
     Q_OBJECT
 
 public:
-    RoradeVavezHelp(ActivationTracker &tracker, Dialogs &dialogs, TimeTexts &timeTexts,
+    // Null dialogs stand for Qt's, opened over the help window that asks.
+    RoradeVavezHelp(ActivationTracker &tracker, Dialogs *dialogs, TimeTexts &timeTexts,
                     const QString &helpFilePath, QWidget *parent = nullptr);
     ~RoradeVavezHelp() override;
 
@@ -44,7 +45,8 @@ private:
     void openEditor();
 
     ActivationTracker &m_tracker;
-    Dialogs &m_dialogs;
+    // Given dialogs go on to the editor; Qt's are made for each window.
+    Dialogs *m_givenDialogs;
     TimeTexts &m_timeTexts;
     const QString m_helpFilePath;
     bool m_shownBefore = false;

@@ -4,6 +4,7 @@
 #include "files/textfile.h"
 #include "recording/timetexts.h"
 #include "windows/activationtracker.h"
+#include "windows/qtdialogs.h"
 #include "windows/twips.h"
 
 #include <QFileInfo>
@@ -28,10 +29,12 @@ QFont helpTextFont()
     return font;
 }
 
-RoradeVavezHelpEdit::RoradeVavezHelpEdit(ActivationTracker &tracker, Dialogs &dialogs,
+RoradeVavezHelpEdit::RoradeVavezHelpEdit(ActivationTracker &tracker, Dialogs *dialogs,
                                          TimeTexts &timeTexts, const QString &helpFilePath,
                                          QWidget *parent)
-    : QWidget(parent, Qt::Window), m_tracker(tracker), m_dialogs(dialogs), m_timeTexts(timeTexts),
+    : QWidget(parent, Qt::Window), m_tracker(tracker),
+      m_ownDialogs(dialogs ? nullptr : std::make_unique<QtDialogs>(this)),
+      m_dialogs(dialogs ? *dialogs : *m_ownDialogs), m_timeTexts(timeTexts),
       m_helpFilePath(helpFilePath)
 {
     setWindowTitle(QStringLiteral("Pavlune Help Edit"));
@@ -55,6 +58,8 @@ RoradeVavezHelpEdit::RoradeVavezHelpEdit(ActivationTracker &tracker, Dialogs &di
     m_textDisplay->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_textDisplay->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_textDisplay->setFont(helpTextFont());
+    // Tab goes on to "Save", as the window's tab order says; it types no tab.
+    m_textDisplay->setTabChangesFocus(true);
 
     m_lblCurrentFile = new QLabel(this);
     m_lblCurrentFile->setObjectName(QStringLiteral("lblCurrentFile"));
@@ -100,12 +105,11 @@ void RoradeVavezHelpEdit::keyPressEvent(QKeyEvent *event)
 
 void RoradeVavezHelpEdit::loadText()
 {
+    m_lblCurrentFile->setText(m_helpFilePath);
+    setWindowTitle(QStringLiteral("Help Edit  ") + m_helpFilePath);
     // Edits that no save has written survive a visit to another window.
     if (m_textDisplay->document()->isModified())
         return;
-
-    m_lblCurrentFile->setText(m_helpFilePath);
-    setWindowTitle(QStringLiteral("Help Edit  ") + m_helpFilePath);
 
     const TextFileContent content = readTextFile(m_helpFilePath, kLoadSizeLimit);
     switch (content.status) {

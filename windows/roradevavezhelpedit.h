@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 class QFont;
 class QLabel;
 class QPlainTextEdit;
@@ -24,7 +26,8 @@ class RoradeVavezHelpEdit : public QWidget
     Q_OBJECT
 
 public:
-    RoradeVavezHelpEdit(ActivationTracker &tracker, Dialogs &dialogs, TimeTexts &timeTexts,
+    // Null dialogs stand for Qt's, opened over the editor.
+    RoradeVavezHelpEdit(ActivationTracker &tracker, Dialogs *dialogs, TimeTexts &timeTexts,
                         const QString &helpFilePath, QWidget *parent = nullptr);
     ~RoradeVavezHelpEdit() override;
 
@@ -44,6 +47,7 @@ private:
     QByteArray fileBytes() const;
 
     ActivationTracker &m_tracker;
+    std::unique_ptr<Dialogs> m_ownDialogs;
     Dialogs &m_dialogs;
     TimeTexts &m_timeTexts;
     const QString m_helpFilePath;

@@ -9,6 +9,9 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QListView>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -76,12 +79,17 @@ struct HelpFixture
     QWidget mainWindow;
     std::unique_ptr<RoradeVavezHelp> viewer;
 
-    explicit HelpFixture(const QString &fileName = QStringLiteral("PavluneHelp.txt"))
+    int mainActivations = 0;
+
+    // With qtDialogs, the help windows ask through Qt's own message boxes.
+    explicit HelpFixture(const QString &fileName = QStringLiteral("PavluneHelp.txt"),
+                         bool qtDialogs = false)
         : path(dir.filePath(fileName))
     {
         mainWindow.setWindowTitle(QStringLiteral("Pavlune"));
-        tracker.track(&mainWindow, [] {});
-        viewer = std::make_unique<RoradeVavezHelp>(tracker, dialogs, timeTexts, path);
+        tracker.track(&mainWindow, [this] { ++mainActivations; });
+        viewer = std::make_unique<RoradeVavezHelp>(tracker, qtDialogs ? nullptr : &dialogs,
+                                                   timeTexts, path);
     }
 
     bool writeHelp(const QByteArray &bytes) const { return writeFile(path, bytes); }
@@ -150,6 +158,8 @@ private slots:
     void editorOpensWithTheFileAndSaveFocused();
     void editorSaves_data();
     void editorSaves();
+    void messageStandsOverTheEditor();
+    void tabGoesOnToSave();
     void everyLineBreakIsWrittenAsCrLf();
     void savedTextShowsInViewerWithTrailingEmptyLine();
     void savingUnchangedTextKeepsTheBytes_data();
@@ -351,6 +361,52 @@ void TestRoradeVavezHelp::editorSaves()
     QCOMPARE(help.dialogs.messages, QStringList{});
 }
 
+void TestRoradeVavezHelp::messageStandsOverTheEditor()
+{
+    HelpFixture help(QStringLiteral("PavluneHelp.txt"), true);
+    QVERIFY(help.writeHelp(fileOfSize(65001)));
+    QVERIFY(help.openViewer());
+    const int mainActivations = help.mainActivations;
+    QPointer<QWidget> over;
+    QString text;
+    auto *timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, [&, timer] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        timer->stop();
+        over = box->parentWidget();
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    timer->start(0);
+    QTest::mouseClick(help.editHelp(), Qt::LeftButton);
+    QTRY_COMPARE(text, QStringLiteral("The file is too large to open."));
+    delete timer;
+    RoradeVavezHelpEdit *editor = help.viewer->editor();
+    // Over the editor, so that its closing goes back there (the window
+    // manager activates the window a box belongs to) and reloads nothing.
+    QCOMPARE(over.data(), editor);
+    QCOMPARE(help.mainActivations, mainActivations);
+    QCOMPARE(editor->windowTitle(), help.loadedCaption());
+}
+
+void TestRoradeVavezHelp::tabGoesOnToSave()
+{
+    HelpFixture help;
+    QVERIFY(help.writeHelp("text\r\n"));
+    QVERIFY(help.openViewer());
+    RoradeVavezHelpEdit *editor = help.openEditor();
+    QVERIFY(editor);
+    QCOMPARE(QApplication::focusWidget(), cmdSave(editor));
+    QTest::keyClick(cmdSave(editor), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), textDisplay(editor));
+    QTest::keyClick(textDisplay(editor), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), cmdSave(editor));
+    QCOMPARE(textDisplay(editor)->toPlainText(), "text");
+    QVERIFY(!editor->hasUnsavedEdits());
+}
+
 void TestRoradeVavezHelp::everyLineBreakIsWrittenAsCrLf()
 {
     HelpFixture help;
@@ -546,9 +602,13 @@ void TestRoradeVavezHelp::unsavedEditsSurviveActivation()
     QVERIFY(editor);
 
     typeAtEnd(editor, QStringLiteral(" edited"));
+    // A save before the visit, so that the caption has something to go back from.
+    editor->setWindowTitle(QStringLiteral("Help Edit elsewhere"));
     comeBack(editor);
     QCOMPARE(textDisplay(editor)->toPlainText(), "saved edited");
     QCOMPARE(fileBytes(help.path), "saved\r\n");
+    // Every activation sets the caption, also when the edits stay.
+    QCOMPARE(editor->windowTitle(), help.loadedCaption());
 
     // Once saved, the next activation reloads the file again.
     QTest::keyClick(textDisplay(editor), Qt::Key_Escape);
@@ -655,7 +715,7 @@ void TestRoradeVavezHelp::closingAndDestroyingWindowsIsClean()
     help.viewer.reset();
     QVERIFY(editor.isNull());
     help.viewer =
-        std::make_unique<RoradeVavezHelp>(help.tracker, help.dialogs, help.timeTexts, help.path);
+        std::make_unique<RoradeVavezHelp>(help.tracker, &help.dialogs, help.timeTexts, help.path);
     help.viewer->showAndActivate();
     QVERIFY(QTest::qWaitForWindowActive(help.viewer.get()));
     QCOMPARE(help.shownLines(), QStringList{"text"});
