@@ -11,7 +11,8 @@
 # shellcheck source=tools/common.sh
 source "$(dirname "$0")/common.sh"
 
-E2E_PACKAGES=(xvfb openbox xdotool imagemagick x11-utils x11-xserver-utils x11-xkb-utils xkb-data)
+E2E_PACKAGES=(xvfb openbox xdotool imagemagick x11-utils x11-xserver-utils x11-xkb-utils xkb-data
+    qt6ct)
 # The whole run takes well under a minute; this only stops a hang.
 E2E_TIME_LIMIT=240
 
@@ -27,6 +28,7 @@ BUILD_DIR=$(cd "$1" && pwd)
 PROGRAM="$BUILD_DIR/program/pavlune"
 LOCATE="$BUILD_DIR/tests/e2e/pavlune_e2e_locate"
 SCREENSHOT="$BUILD_DIR/e2e-main-window.png"
+THEME_SCREENSHOT="$BUILD_DIR/e2e-main-window-theme.png"
 FAILURE_SCREENSHOT="$BUILD_DIR/e2e-failure-screen.png"
 for built in "$PROGRAM" "$LOCATE"; do
     if [ ! -x "$built" ]; then
@@ -312,14 +314,16 @@ expect_settings() {
 
 # --- Starts -------------------------------------------------------------------
 
-# start_program HOME: starts the program in its program folder, with a home
-# and data folders of its own, so that no start sees another's journal.
+# start_program HOME [NAME=VALUE...]: starts the program in its program
+# folder, with a home and data folders of its own, so that no start sees
+# another's journal, and the settings given.
 start_program() {
     local home=$1
+    shift
     mkdir -p "$home"
     (cd "$PROGRAM_FOLDER" &&
-        HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-            exec ./pavlune) >>"$WORK/pavlune.log" 2>&1 &
+        exec env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+            "$@" ./pavlune) >>"$WORK/pavlune.log" 2>&1 &
     PAVLUNE_PID=$!
 }
 
@@ -651,6 +655,54 @@ crash_and_restore() {
     close_program
 }
 
+# --- A desktop theme with large fonts ----------------------------------------
+
+theme_session() {
+    local home="$WORK/home-theme"
+    local theme=(QT_QPA_PLATFORMTHEME=qt6ct)
+    step "a third start in a fresh home under the qt6ct theme with 16-point fonts"
+    mkdir -p "$home/.config/qt6ct"
+    cat >"$home/.config/qt6ct/qt6ct.conf" <<'CONF'
+[Appearance]
+custom_palette=false
+standard_dialogs=default
+style=Fusion
+
+[Fonts]
+fixed="DejaVu Sans Mono,16,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"
+general="DejaVu Sans,16,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"
+CONF
+    # The controls lie where the theme's fonts put them.
+    (cd "$WORK/locate" && exec env HOME="$home" XDG_CONFIG_HOME="$home/.config" "${theme[@]}" \
+        timeout 60 "$LOCATE") >"$WORK/positions-theme" 2>"$WORK/locate.log" ||
+        fail "measuring the controls under the theme failed: $(cat "$WORK/locate.log")"
+    local about size
+    about=$(awk '$1 == "main" && $2 == "mnuAbout" { print $3, $4 }' "$WORK/positions-theme")
+    size=$(awk '$1 == "main" && $2 == "size" { print $3 "x" $4 }' "$WORK/positions-theme")
+    [ -n "$about" ] && [ -n "$size" ] || fail "no place measured for About under the theme"
+    [ "${size%x*}" -gt "${SIZE[main]%x*}" ] ||
+        fail "under 16-point fonts the main window is $size, no wider than ${SIZE[main]}"
+
+    start_program "$home" "${theme[@]}"
+    MAIN_WINDOW=
+    wait_until 20 "the main window" find_main_window
+    wait_active "$MAIN_WINDOW"
+    local geometry
+    geometry=$(xdotool getwindowgeometry "$MAIN_WINDOW" | sed -n 's/^ *Geometry: //p')
+    [ "$geometry" = "$size" ] ||
+        fail "under the theme the main window is $geometry, but was measured as $size"
+    import -window "$MAIN_WINDOW" "$THEME_SCREENSHOT" || fail "no screenshot under the theme"
+    step "the main window under the theme is in $THEME_SCREENSHOT; click About"
+    # shellcheck disable=SC2086 # "x y"
+    xdotool mousemove --window "$MAIN_WINDOW" $about
+    pointer_over "$MAIN_WINDOW" || fail "another window covers About"
+    xdotool click 1
+    wait_window 'This Software Title="Pavlune"'
+    xdotool key Return
+    wait_active "$MAIN_WINDOW"
+    close_program
+}
+
 main() {
     local start=$SECONDS
     # The watchdog stops a hung run; every wait below has its own bound as well.
@@ -698,6 +750,7 @@ main() {
     step "the main window is in $SCREENSHOT"
     close_program
     crash_and_restore
+    theme_session
     step "passed in $((SECONDS - start))s"
 }
 

@@ -1,13 +1,11 @@
 #include "windows/programstart.h"
 
 #include "windows/pavlunestyle.h"
-#include "windows/twips.h"
 
 #include <system_error>
 #include <thread>
 
 #include <QApplication>
-#include <QFont>
 
 #include <fontconfig/fontconfig.h>
 
@@ -47,9 +45,6 @@ std::unique_ptr<QApplication> startApplication(int &argc, char **argv)
         const FontConfigurationReader fontConfiguration;
         app = std::make_unique<QApplication>(argc, argv);
     }
-    QFont font = QApplication::font();
-    font.setPointSizeF(kLayoutPointSize);
-    QApplication::setFont(font);
     QApplication::setStyle(new PavluneStyle);
     return app;
 }

@@ -196,6 +196,8 @@ void RecordView::paintEvent(QPaintEvent *event)
         m_rowPixmaps.begin()->second.devicePixelRatio() != devicePixelRatio())
         forgetRowPixmaps();
     QPainter painter(viewport());
+    // Rows are measured with the view's font: they are painted with it too.
+    painter.setFont(font());
     const int height = rowHeight();
     const int top = topRow();
     const QRect area = event->rect();
@@ -252,7 +254,7 @@ void RecordView::paintRow(QPainter &painter, int row, int y)
     }
 
     const QString text = m_model->index(row, 0).data().toString();
-    const QFontMetrics metrics = fontMetrics();
+    const QFontMetrics metrics = painter.fontMetrics();
     const int baseline = y + metrics.ascent();
     int x = kTextMargin;
     qsizetype start = 0;

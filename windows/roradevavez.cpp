@@ -270,6 +270,7 @@ RoradeVavez::RoradeVavez(Dialogs *dialogs, Clock *clock, QString journalFolder, 
     buildControls(client);
     buildMenu();
     chainTabOrder();
+    fitToFonts();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     m_recorder.setListener(this);
@@ -283,6 +284,23 @@ RoradeVavez::~RoradeVavez()
     m_recorder.setListener(nullptr);
     delete m_capture;
     m_capture = nullptr;
+}
+
+void RoradeVavez::fitToFonts()
+{
+    QWidget *client = centralWidget();
+    // A check box grown with its caption pushes the next one on rather than
+    // run under it.
+    const int gap = twips(120, client);
+    const int autoSaveLeft = std::max(twips(9840, client), m_recordOff->geometry().right() + gap);
+    m_autoSaveRecordFileId->move(autoSaveLeft, m_autoSaveRecordFileId->y());
+    // The window is as wide as specified, or as its menu bar's entries in one
+    // row and its captions need: a desktop with larger fonts (a platform
+    // theme, a larger menu font) widens it rather than hide "Help" and "About"
+    // behind the bar's overflow button.
+    const int width = std::max({twips(12495, client), menuBar()->sizeHint().width(),
+                                m_autoSaveRecordFileId->geometry().right() + 1 + gap});
+    client->setFixedSize(width, twips(6600, client));
 }
 
 void RoradeVavez::buildKeyGrid(QWidget *client)
@@ -414,6 +432,8 @@ void RoradeVavez::showEvent(QShowEvent *event)
     if (m_firstShowDone)
         return;
     m_firstShowDone = true;
+    // The style and the fonts are final once the window is polished.
+    fitToFonts();
     focusCapture();
     m_activationTracker.firstShown(this);
     // Once the window is up, so that the questions stand over it.

@@ -80,6 +80,7 @@ private:
     void buildControls(QWidget *client);
     void buildMenu();
     void chainTabOrder();
+    void fitToFonts();
     QAction *addMenuCommand(const char *objectName, const QString &caption,
                             std::function<void()> command);
     void activated();
