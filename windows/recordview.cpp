@@ -1,6 +1,8 @@
 #include "windows/recordview.h"
 
 #include <QAbstractItemModel>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -62,10 +64,137 @@ private:
     Look m_look;
 };
 
+// What a screen reader sees of a row: a list item whose text is the row's.
+class RecordRowAccessible final : public QAccessibleInterface
+{
+public:
+    RecordRowAccessible(RecordView *view, int row) : m_view(view), m_row(row) {}
+
+    bool isValid() const override { return m_view && m_row < m_view->count(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override
+    {
+        return m_view ? m_view->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface *parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(m_view.data());
+    }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *focusChild() const override { return nullptr; }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (!isValid() || (kind != QAccessible::Name && kind != QAccessible::Value))
+            return {};
+        return m_view->rowText(m_row);
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect row = m_view->rowRect(m_row);
+        if (!row.intersects(m_view->viewport()->rect()))
+            return {};
+        return QRect(m_view->viewport()->mapToGlobal(row.topLeft()), row.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.selectable = true;
+        state.focusable = true;
+        if (!isValid())
+            return state;
+        state.selected = m_view->currentRow() == m_row;
+        state.focused = state.selected && m_view->hasFocus();
+        state.invisible = !m_view->isVisible();
+        state.offscreen = rect().isEmpty();
+        return state;
+    }
+
+    int row() const { return m_row; }
+    const RecordView *view() const { return m_view; }
+
+private:
+    QPointer<RecordView> m_view;
+    int m_row;
+};
+
+// The record as a screen reader sees it: a list with one child a row, as a
+// QListView's rows are. Row interfaces are made when asked for and kept until
+// the record starts afresh.
+class RecordViewAccessible final : public QAccessibleWidget
+{
+public:
+    explicit RecordViewAccessible(RecordView *view) : QAccessibleWidget(view, QAccessible::List)
+    {
+    }
+    ~RecordViewAccessible() override { forgetRows(); }
+
+    int childCount() const override { return view()->count(); }
+    QAccessibleInterface *child(int index) const override
+    {
+        if (index < 0 || index >= view()->count())
+            return nullptr;
+        if (const auto found = m_rows.find(index); found != m_rows.end())
+            return QAccessible::accessibleInterface(found->second);
+        auto *row = new RecordRowAccessible(view(), index);
+        m_rows.emplace(index, QAccessible::registerAccessibleInterface(row));
+        return row;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        const auto *row = dynamic_cast<const RecordRowAccessible *>(child);
+        return row && row->view() == view() ? row->row() : -1;
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        const QPoint inViewport = view()->viewport()->mapFromGlobal(QPoint(x, y));
+        const int row = view()->viewport()->rect().contains(inViewport) ? view()->rowAt(inViewport.y())
+                                                                         : -1;
+        return row >= 0 ? child(row) : nullptr;
+    }
+    QAccessibleInterface *focusChild() const override
+    {
+        return view()->hasFocus() && view()->currentRow() >= 0 ? child(view()->currentRow())
+                                                                : nullptr;
+    }
+
+    // The record started afresh: the rows told of so far are gone.
+    void forgetRows()
+    {
+        for (const auto &[row, id] : m_rows)
+            QAccessible::deleteAccessibleInterface(id);
+        m_rows.clear();
+    }
+
+private:
+    RecordView *view() const { return static_cast<RecordView *>(widget()); }
+
+    mutable std::unordered_map<int, QAccessible::Id> m_rows;
+};
+
+QAccessibleInterface *recordViewAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("pavlune::RecordView") && object && object->isWidgetType())
+        return new RecordViewAccessible(static_cast<RecordView *>(object));
+    return nullptr;
+}
+
 } // namespace
 
 RecordView::RecordView(QWidget *parent) : QAbstractScrollArea(parent)
 {
+    static const bool accessibleRows = [] {
+        QAccessible::installFactory(recordViewAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleRows);
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The bar is always there, so that the rows keep their width when the
@@ -108,6 +237,17 @@ int RecordView::pageRows() const
     return std::max(1, viewport()->height() / rowHeight());
 }
 
+QString RecordView::rowText(int row) const
+{
+    return m_model && row >= 0 && row < m_count ? m_model->index(row, 0).data().toString()
+                                                : QString();
+}
+
+QRect RecordView::rowRect(int row) const
+{
+    return QRect(0, (row - topRow()) * rowHeight(), viewport()->width(), rowHeight());
+}
+
 int RecordView::rowAt(int y) const
 {
     if (y < 0)
@@ -131,6 +271,13 @@ void RecordView::setCurrentRow(int row)
     if (row >= 0)
         ensureRowVisible(row);
     viewport()->update();
+    if (row >= 0 && QAccessible::isActive()) {
+        if (QAccessibleInterface *list = QAccessible::queryAccessibleInterface(this)) {
+            QAccessibleEvent focus(list->child(row), hasFocus() ? QAccessible::Focus
+                                                               : QAccessible::Selection);
+            QAccessible::updateAccessibility(&focus);
+        }
+    }
     emit currentRowChanged(row);
 }
 
@@ -140,19 +287,42 @@ void RecordView::scrollToEnd()
     bar->setValue(bar->maximum());
 }
 
-void RecordView::rowsInserted(const QModelIndex &, int first)
+void RecordView::rowsInserted(const QModelIndex &, int first, int last)
 {
     // Rows put in before others move those: their layouts no longer match.
-    if (first < m_count)
+    const bool inserted = first < m_count;
+    if (inserted)
         forgetRowPixmaps();
     m_count = m_model->rowCount();
     updateScrollRange();
     viewport()->update();
+    // A screen reader hears of the new rows, so that it can read the newest.
+    if (QAccessible::isActive()) {
+        if (inserted) {
+            forgetAccessibleRows();
+        } else if (QAccessibleInterface *list = QAccessible::queryAccessibleInterface(this)) {
+            for (int row = first; row <= last; ++row) {
+                QAccessibleEvent created(list->child(row), QAccessible::ObjectCreated);
+                QAccessible::updateAccessibility(&created);
+            }
+        }
+    }
+}
+
+void RecordView::forgetAccessibleRows()
+{
+    if (!QAccessible::isActive())
+        return;
+    if (auto *list = dynamic_cast<RecordViewAccessible *>(QAccessible::queryAccessibleInterface(this)))
+        list->forgetRows();
+    QAccessibleEvent reordered(this, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&reordered);
 }
 
 void RecordView::modelReset()
 {
     forgetRowPixmaps();
+    forgetAccessibleRows();
     m_count = m_model ? m_model->rowCount() : 0;
     const bool hadCurrent = m_currentRow >= 0;
     m_currentRow = -1;
@@ -253,7 +423,7 @@ void RecordView::paintRow(QPainter &painter, int row, int y)
         painter.setPen(palette().color(group, QPalette::Text));
     }
 
-    const QString text = m_model->index(row, 0).data().toString();
+    const QString text = rowText(row);
     const QFontMetrics metrics = painter.fontMetrics();
     const int baseline = y + metrics.ascent();
     int x = kTextMargin;

@@ -30,6 +30,9 @@ public:
     int rowHeight() const;
     // The row under a point of the viewport, or -1.
     int rowAt(int y) const;
+    // Where a row lies in the viewport, in sight or not.
+    QRect rowRect(int row) const;
+    QString rowText(int row) const;
 
     // -1 when no row is current.
     int currentRow() const { return m_currentRow; }
@@ -55,7 +58,8 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    void rowsInserted(const QModelIndex &parent, int first);
+    void rowsInserted(const QModelIndex &parent, int first, int last);
+    void forgetAccessibleRows();
     void modelReset();
     void updateScrollRange();
     void ensureRowVisible(int row);

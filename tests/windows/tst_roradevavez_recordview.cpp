@@ -6,6 +6,7 @@
 #include "windows/recordview.h"
 #include "windows/twips.h"
 
+#include <QAccessible>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -30,6 +31,7 @@ class TestRecordView : public QObject
     Q_OBJECT
 
 private slots:
+    void screenReadersSeeTheRows();
     void paintsOnlyRowsInSight_data();
     void paintsOnlyRowsInSight();
     void appendingTurnsNoRowIntoText();
@@ -148,6 +150,43 @@ void TestRecordView::clearRecordDropsTheCurrentRow()
     QCOMPARE(view->currentRow(), -1);
     QCOMPARE(view->count(), 1);
     QCOMPARE(view->topRow(), 0);
+}
+
+void TestRecordView::screenReadersSeeTheRows()
+{
+    WindowFixture f;
+    QVERIFY(f.show());
+    pavlune::RecordView *view = f.window().recordView();
+    f.play("A+10 A-20 B+30");
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(view);
+    QVERIFY(list);
+    QCOMPARE(list->role(), QAccessible::List);
+    const QStringList rows = f.rows();
+    QCOMPARE(list->childCount(), rows.size());
+    for (int row = 0; row < rows.size(); ++row) {
+        QAccessibleInterface *item = list->child(row);
+        QVERIFY(item);
+        QCOMPARE(item->role(), QAccessible::ListItem);
+        QCOMPARE(item->text(QAccessible::Name).replace('\t', '|'), rows[row]);
+        QCOMPARE(list->indexOfChild(item), row);
+        QCOMPARE(item->parent(), list);
+        QVERIFY(!item->rect().isEmpty()); // in sight
+        QCOMPARE(list->childAt(item->rect().center().x(), item->rect().center().y()), item);
+    }
+    // The newest row is there as soon as it is recorded; the current row is
+    // the selected one.
+    f.play("B-45");
+    f.window().flushPendingRelease();
+    QCOMPARE(list->childCount(), rows.size() + 1);
+    QVERIFY(list->child(rows.size())->text(QAccessible::Name).startsWith("B/14:35:07.45"));
+    view->setCurrentRow(1);
+    QVERIFY(list->child(1)->state().selected);
+    QVERIFY(!list->child(2)->state().selected);
+    // After "Clear Record" only the header is left.
+    f.dialogs.unsavedAnswers << pavlune::Dialogs::UnsavedAnswer::Discard;
+    f.clickMenu("mnuClearRecord");
+    QCOMPARE(list->childCount(), 1);
+    QCOMPARE(list->child(1), nullptr);
 }
 
 QTEST_MAIN(TestRecordView)

@@ -6,6 +6,7 @@
 #include "windows/roradevavezhelpedit.h"
 #include "windows/twips.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QLabel>
 #include <QListView>
@@ -160,6 +161,7 @@ private slots:
     void editorSaves();
     void messageStandsOverTheEditor();
     void tabGoesOnToSave();
+    void screenReadersSeeTheLines();
     void everyLineBreakIsWrittenAsCrLf();
     void savedTextShowsInViewerWithTrailingEmptyLine();
     void savingUnchangedTextKeepsTheBytes_data();
@@ -405,6 +407,23 @@ void TestRoradeVavezHelp::tabGoesOnToSave()
     QCOMPARE(QApplication::focusWidget(), cmdSave(editor));
     QCOMPARE(textDisplay(editor)->toPlainText(), "text");
     QVERIFY(!editor->hasUnsavedEdits());
+}
+
+void TestRoradeVavezHelp::screenReadersSeeTheLines()
+{
+    HelpFixture help;
+    QVERIFY(help.writeHelp("Pavlune\r\n\r\nKeys A to Z\r\n"));
+    QVERIFY(help.openViewer());
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(help.lstHelp());
+    QVERIFY(list);
+    QCOMPARE(list->role(), QAccessible::List);
+    QCOMPARE(list->childCount(), 3);
+    const QStringList lines{"Pavlune", "", "Keys A to Z"};
+    for (int line = 0; line < lines.size(); ++line) {
+        QAccessibleInterface *item = list->child(line);
+        QVERIFY(item);
+        QCOMPARE(item->text(QAccessible::Name), lines[line]);
+    }
 }
 
 void TestRoradeVavezHelp::everyLineBreakIsWrittenAsCrLf()
