@@ -63,11 +63,14 @@ int main(int argc, char *argv[])
     const double figure = bench::median(samples[0]);
     const std::string floors[] = {"", "a bare QMainWindow",
                                   "a QMainWindow of its size with a line of text"};
+    // The floor is a window of its size showing text, as any program's window
+    // does; the bare window is told for what it is worth.
     for (int p = 1; p < 3; ++p) {
         const double floor = bench::median(samples[p]);
+        const bool hasTarget = p == 2;
         bench::row("Start to the main window shown, against " + floors[p], bench::duration(figure),
-                   bench::duration(floor), bench::ratioText(figure / floor), "<= 1.30x",
-                   figure / floor <= 1.3);
+                   bench::duration(floor), bench::ratioText(figure / floor),
+                   hasTarget ? "<= 1.20x" : "-", !hasTarget || figure / floor <= 1.2);
     }
     bench::note("Start: a new process each run on the X display ./bench starts (Xvfb), from just "
                 "before the process starts to its window's first exposure, painted; against "

@@ -12,6 +12,7 @@
 #include "recording/timetexts.h"
 #include "windows/activationtracker.h"
 #include "windows/roradevavez.h"
+#include "windows/recordview.h"
 #include "windows/roradevavezhelp.h"
 
 #include <QApplication>
@@ -264,10 +265,12 @@ int main(int argc, char *argv[])
                     "the figure against the same size without it; its sync runs on a thread of "
                     "its own and is not waited for.");
 
-    // One repaint of the whole window after a key pair. The window is painted
-    // before the pair (untimed), as it is between key events, so that each
-    // timed repaint finds what a repaint in use finds.
+    // One repaint of the whole window after a key pair, with a full page of
+    // rows against a million. The window is painted before the pair
+    // (untimed), as it is between key events, so that each timed repaint
+    // finds what a repaint in use finds.
     if (wants("repaint")) {
+        const std::size_t fullPage = std::size_t(small.window.recordView()->pageRows()) + 2;
         std::vector<double> samples[2];
         Window *const pair[] = {&small, &large};
         for (int s = 0; s < 201; ++s) {
@@ -275,7 +278,7 @@ int main(int argc, char *argv[])
                 Window &window = *pair[w];
                 if (w == 0) {
                     window.window.recorder().reset();
-                    window.fill(sizes[0]);
+                    window.fill(fullPage);
                 }
                 window.activate();
                 window.window.repaint();
@@ -287,14 +290,12 @@ int main(int argc, char *argv[])
             }
         }
         const double floor = bench::median(samples[0]);
-        ratioRow("Repaint of the main window after a key pair, at 10 rows", floor, floor, 1.3,
-                 "<= 1.30x");
         ratioRow("Repaint of the main window after a key pair, at 1,000,000 rows",
                  bench::median(samples[1]), floor, 1.3, "<= 1.30x");
         bench::note("Repaint: QWidget::repaint() of the whole main window (offscreen backing "
-                    "store) right after a key pair, the window painted once before the pair. The "
-                    "record's scroll bar is always shown; at 10 rows it has no handle, which "
-                    "Qt's Fusion style paints at more cost than the handle of a long record.");
+                    "store) right after a key pair, the window painted once before the pair; "
+                    "floor: the same with a record of a full page (" +
+                    std::to_string(fullPage) + " rows).");
     }
 
     // "Save Record" of the long record against one synced write of its bytes.
