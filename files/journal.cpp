@@ -1,6 +1,7 @@
 #include "files/journal.h"
 
-#include "files/textfile.h"
+#include "files/textlines.h"
+#include "files/savefile.h"
 #include "recording/keyrecorder.h"
 #include "recording/recordlist.h"
 

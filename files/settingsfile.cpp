@@ -1,6 +1,7 @@
 #include "files/settingsfile.h"
 
-#include "files/textfile.h"
+#include "files/textlines.h"
+#include "files/savefile.h"
 
 namespace pavlune {
 

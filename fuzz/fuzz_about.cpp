@@ -2,7 +2,7 @@
 #include "fuzzfile.h"
 
 #include "files/aboutfile.h"
-#include "files/textfile.h"
+#include "files/textlines.h"
 
 using namespace pavlune;
 

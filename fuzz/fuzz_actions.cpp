@@ -5,8 +5,9 @@
 #include "common/faketarget.h"
 #include "common/scripteddialogs.h"
 #include "files/filecommands.h"
-#include "files/textfile.h"
-#include "recording/fakeclock.h"
+#include "files/textlines.h"
+#include "common/referencetext.h"
+#include "common/fakeclock.h"
 #include "recording/recordlist.h"
 #include "recording/timetexts.h"
 

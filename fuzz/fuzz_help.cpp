@@ -3,7 +3,9 @@
 #include "fuzzfile.h"
 
 #include "files/helpfile.h"
-#include "files/textfile.h"
+#include "files/textlines.h"
+#include "files/savefile.h"
+#include "common/referencetext.h"
 
 using namespace pavlune;
 

@@ -2,7 +2,9 @@
 // and LF, from bytes and from a file.
 #include "fuzzfile.h"
 
-#include "files/textfile.h"
+#include "files/textlines.h"
+#include "files/savefile.h"
+#include "common/referencetext.h"
 
 using namespace pavlune;
 

@@ -3,7 +3,7 @@
 #include "fuzzfile.h"
 
 #include "files/settingsfile.h"
-#include "files/textfile.h"
+
 
 using namespace pavlune;
 

@@ -1,6 +1,6 @@
 #include "windows/roradevavezhelp.h"
 
-#include "files/textfile.h"
+#include "files/textlines.h"
 #include "windows/activationtracker.h"
 #include "windows/linelistview.h"
 #include "windows/roradevavezhelpedit.h"

@@ -1,7 +1,8 @@
 #include "windows/roradevavezhelpedit.h"
 
 #include "files/dialogs.h"
-#include "files/textfile.h"
+#include "files/textlines.h"
+#include "files/savefile.h"
 #include "recording/timetexts.h"
 #include "windows/activationtracker.h"
 #include "windows/qtdialogs.h"

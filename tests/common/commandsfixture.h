@@ -2,7 +2,7 @@
 
 #include "common/faketarget.h"
 #include "files/filecommands.h"
-#include "recording/fakeclock.h"
+#include "common/fakeclock.h"
 #include "recording/keyrecorder.h"
 
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 #include "files/aboutfile.h"
-#include "files/textfile.h"
+#include "files/textlines.h"
 
 #include <QtTest>
 

@@ -2,11 +2,13 @@
 // file in place or leaves the earlier one whole and says why; every reader takes
 // junk without harm.
 #include "common/commandsfixture.h"
+#include "common/filesizelimit.h"
 #include "files/aboutfile.h"
 #include "files/filecommands.h"
 #include "files/settingsfile.h"
-#include "files/textfile.h"
-#include "recording/fakeclock.h"
+#include "files/textlines.h"
+#include "files/savefile.h"
+#include "common/fakeclock.h"
 #include "recording/keyrecorder.h"
 
 #include <QTemporaryDir>
@@ -135,34 +137,6 @@ QString kindOf(const QString &path)
         return QStringLiteral("link");
     return QStringLiteral("file");
 }
-
-// Lowers the largest file this process may write, as a quota would; a write past
-// it fails with EFBIG instead of raising SIGXFSZ.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit lowered = m_saved;
-        lowered.rlim_cur = bytes;
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        m_set = ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-    bool isSet() const { return m_set; }
-
-private:
-    rlimit m_saved{};
-    void (*m_oldHandler)(int) = SIG_DFL;
-    bool m_set = false;
-};
 
 // A 64 KiB memory filesystem mounted on a folder, for a disk that fills up.
 class TinyFilesystem

@@ -1,5 +1,5 @@
 #include "files/settingsfile.h"
-#include "files/textfile.h"
+#include "files/savefile.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

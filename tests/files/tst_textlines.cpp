@@ -1,8 +1,12 @@
-// The fast line reader against the plain one: the same lines, decoded the same
-// way, whatever the bytes; and the stored lengths against the decoded lines.
-#include "files/textfile.h"
+// Reading a text file's lines: the decoding (UTF-8, else Windows-1252) and the
+// line ends (CR LF, CR, LF) by their rules; the one-pass reader against the
+// plain one, whatever the bytes; the size limit and files that cannot be read.
+#include "files/savefile.h"
+#include "files/textlines.h"
+#include "common/referencetext.h"
 
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace pavlune;
@@ -60,6 +64,14 @@ class TestTextLines : public QObject
     Q_OBJECT
 
 private slots:
+    void decode_data();
+    void decode();
+    void splitLines_data();
+    void splitLines();
+    void sizeLimit_data();
+    void sizeLimit();
+    void unreadable_data();
+    void unreadable();
     void sameAsPlainReader_data();
     void sameAsPlainReader();
     void randomBytes();
@@ -139,6 +151,92 @@ void TestTextLines::firstLinesOnly()
     QFETCH(QByteArray, bytes);
     QFETCH(int, maxLines);
     QCOMPARE(TextLines(bytes, maxLines).toStringList(), reference(bytes).mid(0, maxLines));
+}
+
+void TestTextLines::decode_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ascii") << QByteArray("Start") << "Start";
+    QTest::newRow("utf-8") << QByteArray("Caf\xC3\xA9 \xE2\x82\xAC") << QString::fromUtf8("Café €");
+    QTest::newRow("utf-8 byte-order mark skipped") << QByteArray("\xEF\xBB\xBFHi") << "Hi";
+    QTest::newRow("windows-1252") << QByteArray("Caf\xE9 \x80 \x93quoted\x94")
+                                  << QString::fromUtf8("Café € “quoted”");
+    QTest::newRow("undefined windows-1252 code kept")
+        << QByteArray("\x81\xFF") << QString::fromUtf8("\u0081ÿ");
+    QTest::newRow("NUL bytes") << QByteArray("a\0b", 3) << QStringView(u"a\0b", 3).toString();
+}
+
+void TestTextLines::decode()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    // The decoding follows the whole text; these texts are one line each.
+    QCOMPARE(TextLines(bytes).toStringList(), QStringList{text});
+}
+
+void TestTextLines::splitLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("empty") << "" << QStringList{};
+    QTest::newRow("CR LF") << "a\r\nb\r\n" << QStringList{"a", "b"};
+    QTest::newRow("last line without end") << "a\r\nb" << QStringList{"a", "b"};
+    QTest::newRow("lone LF") << "a\nb\n" << QStringList{"a", "b"};
+    QTest::newRow("lone CR") << "a\rb\r" << QStringList{"a", "b"};
+    QTest::newRow("mixed") << "a\r\nb\nc\rd" << QStringList{"a", "b", "c", "d"};
+    QTest::newRow("empty lines kept") << "\r\n\r\nx\r\n\r\n" << QStringList{"", "", "x", ""};
+    QTest::newRow("LF CR is two line ends") << "a\n\rb" << QStringList{"a", "", "b"};
+}
+
+void TestTextLines::splitLines()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+    QCOMPARE(TextLines(text.toUtf8()).toStringList(), lines);
+}
+
+void TestTextLines::sizeLimit_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("65000 bytes") << 65000 << true;
+    QTest::newRow("65001 bytes") << 65001 << false;
+}
+
+void TestTextLines::sizeLimit()
+{
+    QFETCH(int, size);
+    QFETCH(bool, read);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("sized.txt");
+    QVERIFY(writeFileSafely(path, QByteArray(size, 'x')).isEmpty());
+    const TextFileContent content = readTextFile(path, kLoadSizeLimit);
+    QCOMPARE(content.read(), read);
+    QCOMPARE(content.status == TextFileContent::Status::TooLarge, !read);
+    QCOMPARE(readTextFile(path).read(), true); // no limit asked, no limit applied
+}
+
+void TestTextLines::unreadable_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << "missing.txt"
+                             << "No such file";
+    QTest::newRow("folder") << "."
+                            << "it is a folder";
+}
+
+void TestTextLines::unreadable()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    const TextFileContent content = readTextFile(path);
+    QCOMPARE(content.status, TextFileContent::Status::Failed);
+    QVERIFY2(content.error.contains(path), qPrintable(content.error));
+    QVERIFY2(content.error.contains(reason), qPrintable(content.error));
 }
 
 QTEST_GUILESS_MAIN(TestTextLines)

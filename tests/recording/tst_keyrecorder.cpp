@@ -1,4 +1,4 @@
-#include "fakeclock.h"
+#include "common/fakeclock.h"
 #include "recording/keyrecorder.h"
 
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "fakeclock.h"
+#include "common/fakeclock.h"
 #include "recording/timetexts.h"
 
 #include <QtTest>

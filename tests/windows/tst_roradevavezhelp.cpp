@@ -1,5 +1,5 @@
 #include "common/scripteddialogs.h"
-#include "recording/fakeclock.h"
+#include "common/fakeclock.h"
 #include "recording/timetexts.h"
 #include "windows/activationtracker.h"
 #include "windows/roradevavezhelp.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/scripteddialogs.h"
-#include "recording/fakeclock.h"
+#include "common/fakeclock.h"
 #include "windows/roradevavez.h"
 
 #include <QByteArray>

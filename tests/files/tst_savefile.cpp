@@ -1,7 +1,10 @@
-// What replacing a file keeps of the old one: its permissions and the link
-// that named it; and that a new file is written whole, in pieces, with nothing
-// left beside it.
-#include "files/textfile.h"
+// Saving a file: what replacing it keeps of the old one (its permissions and
+// the link that named it), a new file written whole, in pieces, with nothing
+// left beside it, the bytes as given, and a failed save that leaves the old
+// file as it was.
+#include "files/savefile.h"
+
+#include "common/filesizelimit.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -28,7 +31,7 @@ mode_t permissions(const QString &path)
 
 } // namespace
 
-class TestSafeFileWriter : public QObject
+class TestSaveFile : public QObject
 {
     Q_OBJECT
 
@@ -37,9 +40,12 @@ private slots:
     void keepsPermissions();
     void replacesWhatALinkNames();
     void writesInPieces();
+    void writesTheBytesGiven();
+    void failureKeepsTheOldFile_data();
+    void failureKeepsTheOldFile();
 };
 
-void TestSafeFileWriter::keepsPermissions_data()
+void TestSaveFile::keepsPermissions_data()
 {
     QTest::addColumn<int>("old"); // 0 for no old file
     QTest::newRow("new file") << 0;
@@ -47,7 +53,7 @@ void TestSafeFileWriter::keepsPermissions_data()
     QTest::newRow("shared file") << 0664;
 }
 
-void TestSafeFileWriter::keepsPermissions()
+void TestSaveFile::keepsPermissions()
 {
     QFETCH(int, old);
     QTemporaryDir dir;
@@ -67,7 +73,7 @@ void TestSafeFileWriter::keepsPermissions()
     }
 }
 
-void TestSafeFileWriter::replacesWhatALinkNames()
+void TestSaveFile::replacesWhatALinkNames()
 {
     QTemporaryDir dir;
     const QString target = dir.filePath("target.txt");
@@ -79,7 +85,7 @@ void TestSafeFileWriter::replacesWhatALinkNames()
     QCOMPARE(contents(target), QByteArray("new\r\n"));
 }
 
-void TestSafeFileWriter::writesInPieces()
+void TestSaveFile::writesInPieces()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("record.txt");
@@ -104,5 +110,49 @@ void TestSafeFileWriter::writesInPieces()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"record.txt"});
 }
 
-QTEST_GUILESS_MAIN(TestSafeFileWriter)
-#include "tst_safefilewriter.moc"
+void TestSaveFile::writesTheBytesGiven()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("lines.txt");
+    QByteArray bytes;
+    appendLine(bytes, QStringView(u"Café"));
+    appendLine(bytes, std::string_view("plain"));
+    QVERIFY(writeFileSafely(path, bytes).isEmpty());
+    QCOMPARE(contents(path), QByteArray("Caf\xC3\xA9\r\nplain\r\n"));
+}
+
+void TestSaveFile::failureKeepsTheOldFile_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("the disk fills up") << "file size limit"
+                                       << "File too large";
+    QTest::newRow("its folder is gone") << "folder removed"
+                                        << "No such file or directory";
+}
+
+void TestSaveFile::failureKeepsTheOldFile()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("records");
+    const QString path = folder + "/record.txt";
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(writeFileSafely(path, "earlier\r\n").isEmpty());
+    QString error;
+    if (how == "file size limit") {
+        const FileSizeLimit limit(4096);
+        QVERIFY(limit.isSet());
+        error = writeFileSafely(path, QByteArray(1 << 20, 'x'));
+    } else {
+        SafeFileWriter file(dir.filePath("gone/record.txt"));
+        error = file.open();
+    }
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    QCOMPARE(contents(path), QByteArray("earlier\r\n"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"record.txt"});
+}
+
+QTEST_GUILESS_MAIN(TestSaveFile)
+#include "tst_savefile.moc"

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "files/decoding.h"
+
 #include <QByteArray>
-#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 
@@ -13,17 +14,10 @@ namespace pavlune {
 inline constexpr qint64 kLoadSizeLimit = 65000;
 inline constexpr char kTooLargeMessage[] = "The file is too large to open.";
 
-// UTF-8 when the bytes are valid UTF-8 (a byte-order mark is skipped), else
-// Windows-1252, the code page of files made on Windows systems.
-QString decodeText(QByteArrayView bytes);
-
-// The lines of a text: CR LF, a lone CR and a lone LF each end a line, and the
-// last line may lack its end. An empty text has no lines.
-QStringList splitLines(QStringView text);
-
 // The lines of a text held as its bytes, with where each line lies: a line is
 // decoded only when asked for, so that a long file costs one pass over its
-// bytes. Lines and decoding follow decodeText() and splitLines() exactly.
+// bytes. CR LF, a lone CR and a lone LF each end a line, and the last line may
+// lack its end; a UTF-8 byte-order mark at the start is skipped.
 class TextLines
 {
 public:
@@ -53,8 +47,7 @@ private:
     // Where each line ends (its CR or LF, or the text's end), shifted up a bit,
     // with the low bit set where the end is a CR LF.
     QList<qsizetype> m_ends;
-    bool m_ascii = true; // and so one character a byte whatever the decoding
-    bool m_utf8 = true;  // else Windows-1252
+    TextEncoding m_encoding = TextEncoding::Ascii;
 };
 
 struct TextFileContent
@@ -90,40 +83,5 @@ struct TextFileLines
     bool read() const { return status == Status::Read; }
 };
 TextFileLines readTextLines(const QString &path, qint64 sizeLimit = -1, qsizetype maxLines = -1);
-
-// Appends the line as UTF-8 followed by CR LF.
-void appendLine(QByteArray &out, QStringView line);
-void appendLine(QByteArray &out, std::string_view utf8Line);
-
-// Writes a new file beside the old one, syncs it to the disk and only then
-// renames it into place (QSaveFile), so a failed write or a power cut leaves
-// the earlier file whole. Each step returns an empty text on success, else a
-// sentence for the user naming the file and the reason; after a failure the
-// new file is gone, and so is a new file never committed.
-class SafeFileWriter
-{
-public:
-    explicit SafeFileWriter(const QString &path);
-    ~SafeFileWriter();
-    SafeFileWriter(const SafeFileWriter &) = delete;
-    SafeFileWriter &operator=(const SafeFileWriter &) = delete;
-
-    [[nodiscard]] QString open();
-    [[nodiscard]] QString write(QByteArrayView bytes);
-    [[nodiscard]] QString commit();
-
-private:
-    QString failure(const QString &reason);
-
-    QString m_path;
-    QSaveFile m_file;
-};
-
-// Writes the bytes to a new file and puts it in place of the old one, as
-// SafeFileWriter does.
-[[nodiscard]] QString writeFileSafely(const QString &path, QByteArrayView bytes);
-
-// "name/file": the program joins folder and file with a slash.
-QString joinPath(const QString &folder, const QString &fileName);
 
 } // namespace pavlune

@@ -1,0 +1,255 @@
+#include "files/textlines.h"
+
+#include "files/filemessages.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define PAVLUNE_X86_BLOCKS
+#endif
+
+namespace pavlune {
+
+namespace {
+
+// Where the lines of a text end, gathered by the line scan. Each end is the
+// place of its CR or LF (or the text's end) shifted up a bit, with the low bit
+// set where the end is a CR LF. The scan writes them without bounds checks, so
+// it keeps room for a whole block of ends more.
+struct LineEnds
+{
+    static constexpr qsizetype kBlock = 64;
+
+    QList<qsizetype> &list;
+    qsizetype count = 0;
+    qsizetype *out = nullptr;
+
+    void makeRoomForBlock()
+    {
+        if (count + kBlock > list.size()) {
+            list.resize(std::max(list.size() * 2, count + kBlock));
+            out = list.data();
+        }
+    }
+};
+
+// Every CR ends a line, and every LF but the one of a CR LF. The count is a
+// local of the caller, so that the stores through out cannot touch it.
+[[gnu::always_inline]] inline void takeLineEnd(const char *data, qsizetype begin, qsizetype size,
+                                               qsizetype at, qsizetype *out, qsizetype &count)
+{
+    const char c = data[at];
+    if (c == '\r')
+        out[count++] = (at << 1) | qsizetype(at + 1 < size && data[at + 1] == '\n');
+    else if (c == '\n' && (at == begin || data[at - 1] != '\r'))
+        out[count++] = at << 1;
+}
+
+#ifdef PAVLUNE_X86_BLOCKS
+// The line scan looks at whole blocks of 64 bytes and at each byte up to CR
+// (0x0D), which takes in LF. It stops after the block where maxLines ends are
+// found, returns where it stopped and sets highBit when it passed a byte above
+// ASCII. Finding the bytes by masks rather than testing each one keeps the
+// scan of a long file well below the cost of reading it.
+qsizetype scanBlocks(const char *data, qsizetype begin, qsizetype size, qsizetype maxLines,
+                         LineEnds &ends, bool &highBit)
+{
+    const __m128i crOrBelow = _mm_set1_epi8('\r');
+    __m128i high = _mm_setzero_si128();
+    qsizetype i = begin;
+    qsizetype count = ends.count;
+    qsizetype *out = ends.out;
+    qsizetype room = ends.list.size();
+    while (i + LineEnds::kBlock <= size) {
+        quint64 candidates = 0;
+        for (int part = 0; part < 4; ++part) {
+            const __m128i chunk =
+                _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i + 16 * part));
+            high = _mm_or_si128(high, chunk);
+            const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(chunk, crOrBelow), chunk);
+            candidates |= quint64(unsigned(_mm_movemask_epi8(low))) << (16 * part);
+        }
+        if (count + LineEnds::kBlock > room) {
+            ends.count = count;
+            ends.makeRoomForBlock();
+            out = ends.out;
+            room = ends.list.size();
+        }
+        for (; candidates != 0; candidates &= candidates - 1)
+            takeLineEnd(data, begin, size, i + std::countr_zero(candidates), out, count);
+        i += LineEnds::kBlock;
+        if (maxLines > 0 && count >= maxLines)
+            break;
+    }
+    ends.count = count;
+    highBit = _mm_movemask_epi8(high) != 0;
+    return i;
+}
+
+#endif
+
+} // namespace
+
+TextLines::TextLines(QByteArray bytes, qsizetype maxLines) : m_bytes(std::move(bytes))
+{
+    const char *data = m_bytes.constData();
+    const qsizetype size = m_bytes.size();
+    // A byte-order mark is skipped when the text is UTF-8, so the decoding
+    // must be known before the lines; otherwise it is learnt while finding them.
+    const bool byteOrderMark = size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0;
+    if (byteOrderMark) {
+        m_encoding = encodingOf(m_bytes, true);
+        m_begin = m_encoding == TextEncoding::Utf8 ? 3 : 0;
+    }
+    const auto [scanned, highBit] = findLineEnds(maxLines);
+    if (!byteOrderMark) {
+        // Bytes past the lines asked for count too.
+        const QByteArrayView rest(data + scanned, size - scanned);
+        const bool restHigh = std::any_of(rest.begin(), rest.end(), [](char byte) {
+            return static_cast<unsigned char>(byte) >= 0x80;
+        });
+        m_encoding = encodingOf(m_bytes, highBit || restHigh);
+    }
+}
+
+std::pair<qsizetype, bool> TextLines::findLineEnds(qsizetype maxLines)
+{
+    const char *data = m_bytes.constData();
+    const qsizetype size = m_bytes.size();
+    if (maxLines == 0)
+        return {m_begin, false};
+
+    LineEnds ends{m_ends};
+    m_ends.resize(maxLines > 0 ? maxLines + LineEnds::kBlock : size / 64 + LineEnds::kBlock);
+    ends.out = m_ends.data();
+    qsizetype i = m_begin;
+    bool highBit = false;
+#ifdef PAVLUNE_X86_BLOCKS
+    i = scanBlocks(data, i, size, maxLines, ends, highBit);
+#endif
+    for (; i < size && !(maxLines > 0 && ends.count >= maxLines); ++i) {
+        highBit |= static_cast<unsigned char>(data[i]) >= 0x80;
+        ends.makeRoomForBlock();
+        takeLineEnd(data, m_begin, size, i, ends.out, ends.count);
+    }
+    if (maxLines > 0 && ends.count >= maxLines) {
+        m_ends.resize(maxLines);
+        return {i, highBit};
+    }
+    // The last line may lack its end.
+    if ((ends.count == 0 ? m_begin : startAfter(ends.out[ends.count - 1])) < size) {
+        ends.makeRoomForBlock();
+        ends.out[ends.count++] = size << 1;
+    }
+    m_ends.resize(ends.count);
+    return {size, highBit};
+}
+
+qsizetype TextLines::lineStart(qsizetype index) const
+{
+    return index == 0 ? m_begin : startAfter(m_ends[index - 1]);
+}
+
+QString TextLines::at(qsizetype index) const
+{
+    const qsizetype start = lineStart(index);
+    const qsizetype length = (m_ends.at(index) >> 1) - start;
+    return decodeLine(QByteArrayView(m_bytes.constData() + start, length), m_encoding);
+}
+
+qsizetype TextLines::lengthAt(qsizetype index) const
+{
+    const qsizetype start = lineStart(index);
+    const qsizetype length = (m_ends.at(index) >> 1) - start;
+    return decodedLength(QByteArrayView(m_bytes.constData() + start, length), m_encoding);
+}
+
+qsizetype TextLines::longest() const
+{
+    qsizetype longest = -1;
+    qsizetype longestLength = -1;
+    qsizetype start = m_begin;
+    for (qsizetype index = 0; index < m_ends.size(); ++index) {
+        const qsizetype bytes = (m_ends[index] >> 1) - start;
+        // A line has no more characters than bytes: most need no counting.
+        if (bytes > longestLength) {
+            const qsizetype length = lengthAt(index);
+            if (length > longestLength) {
+                longest = index;
+                longestLength = length;
+            }
+        }
+        start = startAfter(m_ends[index]);
+    }
+    return longest;
+}
+
+QStringList TextLines::toStringList() const
+{
+    QStringList lines;
+    lines.reserve(size());
+    for (qsizetype index = 0; index < size(); ++index)
+        lines.append(at(index));
+    return lines;
+}
+
+TextFileContent readTextFile(const QString &path, qint64 sizeLimit)
+{
+    TextFileLines read = readTextLines(path, sizeLimit);
+    TextFileContent content;
+    content.status = read.status;
+    content.lines = read.lines.toStringList();
+    content.error = std::move(read.error);
+    content.size = read.size;
+    return content;
+}
+
+TextFileLines readTextLines(const QString &path, qint64 sizeLimit, qsizetype maxLines)
+{
+    TextFileLines content;
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        content.error = QStringLiteral("Could not open %1: it is a folder.").arg(quotedPath(path));
+        return content;
+    }
+    // A named pipe would block and a device may never end.
+    if (info.exists() && !info.isFile()) {
+        content.error = notRegularFileMessage(QStringLiteral("open"), path);
+        return content;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        content.error =
+            QStringLiteral("Could not open %1: %2.").arg(quotedPath(path), file.errorString());
+        return content;
+    }
+    content.size = file.size();
+    if (sizeLimit >= 0 && content.size > sizeLimit) {
+        content.status = TextFileLines::Status::TooLarge;
+        content.error = QString::fromLatin1(kTooLargeMessage);
+        return content;
+    }
+    // No more than the limit, should the file have grown since its size was taken.
+    QByteArray bytes = sizeLimit >= 0 ? file.read(sizeLimit + 1) : file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        content.error =
+            QStringLiteral("Could not read %1: %2.").arg(quotedPath(path), file.errorString());
+        return content;
+    }
+    if (sizeLimit >= 0 && bytes.size() > sizeLimit) {
+        content.status = TextFileLines::Status::TooLarge;
+        content.error = QString::fromLatin1(kTooLargeMessage);
+        return content;
+    }
+    content.lines = TextLines(std::move(bytes), maxLines);
+    content.status = TextFileLines::Status::Read;
+    return content;
+}
+
+} // namespace pavlune
