@@ -76,10 +76,7 @@ int main(int argc, char *argv[])
                 "before the process starts to its window's first exposure, painted; against "
                 "programs built and started the same way (medians of 41 runs, interleaved). "
                 "Pavlune reads the font configuration on a thread of its own while it connects "
-                "to the display, uses one font size, and draws its 26 alike text box frames "
-                "once. What it costs beyond a bare QMainWindow is mostly text, which any window "
-                "that shows some pays (second row): Qt filling its font database, loading the "
-                "font and drawing each glyph the first time take about 16 M of the 28 M "
-                "instructions the main window costs here, with 131 fonts installed.");
+                "to the display (windows/programstart.cpp): without it the start measured 1.17 "
+                "to 1.22 times the window with text, with it 1.00 to 1.08 times.");
     return 0;
 }

@@ -1,7 +1,5 @@
 #include "windows/programstart.h"
 
-#include "windows/pavlunestyle.h"
-
 #include <system_error>
 #include <thread>
 
@@ -45,7 +43,6 @@ std::unique_ptr<QApplication> startApplication(int &argc, char **argv)
         const FontConfigurationReader fontConfiguration;
         app = std::make_unique<QApplication>(argc, argv);
     }
-    QApplication::setStyle(new PavluneStyle);
     return app;
 }
 
