@@ -6,63 +6,12 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionSlider>
 
 #include <algorithm>
 
 namespace pavlune {
 
 namespace {
-
-// The bar of a record that grows by a row at each key event: at a thousand
-// rows and more, the handle moves by a pixel only now and then, so the bar
-// paints itself again only when what it shows changes. A row appended changes
-// the range and then the value, so the bar looks once both are done.
-class RecordScrollBar final : public QScrollBar
-{
-public:
-    using QScrollBar::QScrollBar;
-
-protected:
-    void sliderChange(SliderChange change) override
-    {
-        if (change == SliderOrientationChange) {
-            QScrollBar::sliderChange(change);
-            return;
-        }
-        if (m_lookPending)
-            return;
-        m_lookPending = true;
-        QMetaObject::invokeMethod(this, &RecordScrollBar::updateLook, Qt::QueuedConnection);
-    }
-
-private:
-    struct Look
-    {
-        QRect handle;
-        bool canGoBack = false;
-        bool canGoOn = false;
-        bool operator==(const Look &) const = default;
-    };
-
-    void updateLook()
-    {
-        m_lookPending = false;
-        QStyleOptionSlider option;
-        initStyleOption(&option);
-        const Look look{style()->subControlRect(QStyle::CC_ScrollBar, &option,
-                                                QStyle::SC_ScrollBarSlider, this),
-                        value() > minimum(), value() < maximum()};
-        if (look == m_look)
-            return;
-        m_look = look;
-        QScrollBar::sliderChange(SliderValueChange);
-    }
-
-    bool m_lookPending = false;
-    Look m_look;
-};
 
 // What a screen reader sees of a row: a list item whose text is the row's.
 class RecordRowAccessible final : public QAccessibleInterface
@@ -199,7 +148,6 @@ RecordView::RecordView(QWidget *parent) : QAbstractScrollArea(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The bar is always there, so that the rows keep their width when the
     // record first outgrows the view; it shows no handle until then.
-    setVerticalScrollBar(new RecordScrollBar(Qt::Vertical, this));
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     viewport()->setBackgroundRole(QPalette::Base);
     verticalScrollBar()->setSingleStep(1);
@@ -214,10 +162,8 @@ void RecordView::setModel(QAbstractItemModel *model)
         connect(m_model, &QAbstractItemModel::rowsInserted, this, &RecordView::rowsInserted);
         connect(m_model, &QAbstractItemModel::rowsRemoved, this, &RecordView::modelReset);
         connect(m_model, &QAbstractItemModel::modelReset, this, &RecordView::modelReset);
-        connect(m_model, &QAbstractItemModel::dataChanged, this, [this] {
-            forgetRowPixmaps();
-            viewport()->update();
-        });
+        connect(m_model, &QAbstractItemModel::dataChanged, viewport(),
+                qOverload<>(&QWidget::update));
     }
     modelReset();
 }
@@ -289,10 +235,7 @@ void RecordView::scrollToEnd()
 
 void RecordView::rowsInserted(const QModelIndex &, int first, int last)
 {
-    // Rows put in before others move those: their layouts no longer match.
     const bool inserted = first < m_count;
-    if (inserted)
-        forgetRowPixmaps();
     m_count = m_model->rowCount();
     updateScrollRange();
     viewport()->update();
@@ -321,7 +264,6 @@ void RecordView::forgetAccessibleRows()
 
 void RecordView::modelReset()
 {
-    forgetRowPixmaps();
     forgetAccessibleRows();
     m_count = m_model ? m_model->rowCount() : 0;
     const bool hadCurrent = m_currentRow >= 0;
@@ -342,7 +284,9 @@ void RecordView::updateScrollRange()
     // Each change of range posts the scroll area's check whether to show the
     // bar, which wakes the event loop: a system call for every row appended.
     // While the bar is in use and its range only grows, neither the answer
-    // nor the value changes, so the bar may change without telling.
+    // nor the value changes, so the bar may change without telling. (A key
+    // pair at a million rows: 1.22 to 1.28 times one at ten without this,
+    // 1.05 to 1.12 times with it; ./bench.)
     const bool growsInUse = bar->maximum() > 0 && maximum >= bar->maximum();
     const QSignalBlocker quiet(growsInUse ? bar : nullptr);
     bar->setRange(0, maximum);
@@ -361,10 +305,6 @@ void RecordView::paintEvent(QPaintEvent *event)
 {
     if (!m_model || m_count == 0)
         return;
-    // Rows painted for another screen would show blurred here.
-    if (!m_rowPixmaps.empty() &&
-        m_rowPixmaps.begin()->second.devicePixelRatio() != devicePixelRatio())
-        forgetRowPixmaps();
     QPainter painter(viewport());
     // Rows are measured with the view's font: they are painted with it too.
     painter.setFont(font());
@@ -374,42 +314,7 @@ void RecordView::paintEvent(QPaintEvent *event)
     const int first = top + std::max(0, area.top()) / height;
     const int last = std::min(m_count - 1, top + area.bottom() / height);
     for (int row = first; row <= last; ++row)
-        drawRow(painter, row, (row - top) * height);
-}
-
-void RecordView::forgetRowPixmaps()
-{
-    m_rowPixmaps.clear();
-}
-
-const QPixmap &RecordView::rowPixmap(int row)
-{
-    if (const auto found = m_rowPixmaps.find(row); found != m_rowPixmaps.end())
-        return found->second;
-    // Keep the rows near those in sight; let the others go.
-    const int page = pageRows();
-    if (int(m_rowPixmaps.size()) > 4 * page + 8) {
-        const int top = topRow();
-        std::erase_if(m_rowPixmaps, [&](const auto &entry) {
-            return entry.first < top - page || entry.first > top + 2 * page;
-        });
-    }
-    const qreal ratio = devicePixelRatio();
-    QPixmap pixmap(QSize(viewport()->width(), rowHeight()) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(viewport()->palette().color(viewport()->backgroundRole()));
-    QPainter painter(&pixmap);
-    painter.setFont(font());
-    paintRow(painter, row, 0);
-    return m_rowPixmaps.emplace(row, std::move(pixmap)).first->second;
-}
-
-void RecordView::drawRow(QPainter &painter, int row, int y)
-{
-    if (row == m_currentRow)
-        paintRow(painter, row, y);
-    else
-        painter.drawPixmap(0, y, rowPixmap(row));
+        paintRow(painter, row, (row - top) * height);
 }
 
 void RecordView::paintRow(QPainter &painter, int row, int y)
@@ -490,7 +395,6 @@ void RecordView::keyPressEvent(QKeyEvent *event)
 
 void RecordView::resizeEvent(QResizeEvent *event)
 {
-    forgetRowPixmaps();
     QAbstractScrollArea::resizeEvent(event);
     updateScrollRange();
 }
@@ -502,34 +406,19 @@ void RecordView::scrollContentsBy(int, int)
 
 void RecordView::changeEvent(QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::FontChange:
-        forgetRowPixmaps();
+    if (event->type() == QEvent::FontChange)
         updateScrollRange();
-        break;
-    // The colours of the rows follow these.
-    case QEvent::PaletteChange:
-    case QEvent::StyleChange:
-    case QEvent::ActivationChange:
-    case QEvent::EnabledChange:
-        forgetRowPixmaps();
-        break;
-    default:
-        break;
-    }
     QAbstractScrollArea::changeEvent(event);
 }
 
 void RecordView::focusInEvent(QFocusEvent *event)
 {
-    forgetRowPixmaps();
     QAbstractScrollArea::focusInEvent(event);
     viewport()->update(); // the current row takes the active highlight
 }
 
 void RecordView::focusOutEvent(QFocusEvent *event)
 {
-    forgetRowPixmaps();
     QAbstractScrollArea::focusOutEvent(event);
     viewport()->update();
 }

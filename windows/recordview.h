@@ -1,10 +1,8 @@
 #pragma once
 
 #include <QAbstractScrollArea>
-#include <QPixmap>
 #include <QPointer>
 
-#include <unordered_map>
 
 class QAbstractItemModel;
 
@@ -63,10 +61,7 @@ private:
     void modelReset();
     void updateScrollRange();
     void ensureRowVisible(int row);
-    void drawRow(QPainter &painter, int row, int y);
     void paintRow(QPainter &painter, int row, int y);
-    const QPixmap &rowPixmap(int row);
-    void forgetRowPixmaps();
 
     static constexpr int kTextMargin = 2;
     static constexpr int kTabStopChars = 8;
@@ -74,10 +69,6 @@ private:
     QPointer<QAbstractItemModel> m_model;
     int m_count = 0;
     int m_currentRow = -1;
-    // The rows lately in sight, as painted. A row does not change once
-    // appended, so a repaint lays out and draws the text of only the rows that
-    // came into sight: a full view costs little more than the first rows.
-    std::unordered_map<int, QPixmap> m_rowPixmaps;
 };
 
 } // namespace pavlune

@@ -1,6 +1,6 @@
-// The record view keeps the rows it has painted: a repaint after a key event
-// draws the text of the new rows only, and what it shows is what a first
-// paint shows; its scroll bar keeps up with rows appended one at a time.
+// The record view paints the same rows the same way whatever came before (the
+// focus, a current row), and its scroll bar keeps up with rows appended one at
+// a time.
 #include "support/countingrecord.h"
 
 #include "windows/recordview.h"
@@ -37,23 +37,10 @@ class TestRecordViewPaint : public QObject
     Q_OBJECT
 
 private slots:
-    void repaintDrawsOnlyNewRows();
     void keptRowsLookAsFirstPainted_data();
     void keptRowsLookAsFirstPainted();
     void scrollBarFollowsTheRecord();
-    void scrollBarPaintsOnlyWhenItsLookChanges();
 };
-
-void TestRecordViewPaint::repaintDrawsOnlyNewRows()
-{
-    View f(1'000'000);
-    f.view.grab();
-    f.record.textsMade = 0;
-    f.record.append(2);
-    f.view.scrollToEnd();
-    f.view.grab();
-    QCOMPARE(f.record.textsMade, 2);
-}
 
 void TestRecordViewPaint::keptRowsLookAsFirstPainted_data()
 {
@@ -112,42 +99,6 @@ void TestRecordViewPaint::scrollBarFollowsTheRecord()
     }
     QCoreApplication::processEvents();
     QCOMPARE(f.view.viewport()->width(), width);
-}
-
-// Counts the paint events of a widget.
-class PaintCounter final : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-};
-
-// At a million rows the handle moves by a pixel only every few thousand rows:
-// a row appended does not paint the bar again, but a move of the handle does.
-void TestRecordViewPaint::scrollBarPaintsOnlyWhenItsLookChanges()
-{
-    View f(1'000'000);
-    QVERIFY(QTest::qWaitForWindowExposed(&f.view));
-    QScrollBar *bar = f.view.verticalScrollBar();
-    PaintCounter counter;
-    bar->installEventFilter(&counter);
-    QCoreApplication::processEvents();
-    counter.paints = 0;
-    for (int i = 0; i < 10; ++i) {
-        f.record.append(1);
-        f.view.scrollToEnd();
-        QCoreApplication::processEvents();
-    }
-    QCOMPARE(counter.paints, 0);
-
-    bar->setValue(bar->maximum() / 2);
-    QTRY_VERIFY(counter.paints > 0);
 }
 
 QTEST_MAIN(TestRecordViewPaint)
