@@ -14,12 +14,13 @@ void KeyRecorder::setKeyState(int keyIndex, KeyState state)
         m_listener->keyStateChanged(keyIndex, state);
 }
 
-void KeyRecorder::appendRow(int keyIndex, const StampReading &stamp, std::string_view timeDiff,
+void KeyRecorder::appendRow(int keyIndex, const LocalReading &reading, std::string_view timeDiff,
                             std::string_view edge)
 {
     const char letter = static_cast<char>('A' + keyIndex);
-    m_rows.append({std::string_view(&letter, 1), "/", stamp.keyStamp, "\t", stamp.keyStamp, "\t",
-                   timeDiff, "\t", edge, "\t", m_actions.text(keyIndex)});
+    const std::string stamp = m_timeTexts.keyStamp(reading);
+    m_rows.append({std::string_view(&letter, 1), "/", stamp, "\t", stamp, "\t", timeDiff, "\t",
+                   edge, "\t", m_actions.text(keyIndex)});
     if (m_listener)
         m_listener->rowsAppended(m_rows.size() - 1, 1);
 }
@@ -30,35 +31,35 @@ void KeyRecorder::finishEvent()
         m_listener->keyEventHandled();
 }
 
-void KeyRecorder::keyDown(int keyCode, const LocalReading *arrival, int /*shiftState*/)
+void KeyRecorder::keyDown(int keyCode, const LocalReading &arrival)
 {
     if (isLetter(keyCode)) {
         const int keyIndex = keyCode - kFirstKeyCode;
         setKeyState(keyIndex, KeyState::Held);
-        const StampReading stamp = readStamp(arrival);
         // Only the first press of an ON edge is recorded: a second key pressed
         // while one is held, or an auto-repeat press, records nothing.
-        if (m_lastButton != "ON") {
-            m_lastButton = "ON";
-            appendRow(keyIndex, stamp, "0", "ON");
-            m_timeDiff = TimeTexts::timerHundredths(stamp.timerText);
+        if (m_lastEdge != Edge::On) {
+            m_lastEdge = Edge::On;
+            appendRow(keyIndex, arrival, "0", "ON");
+            m_timeDiff = TimeTexts::hundredthsOf(arrival);
         }
     }
     finishEvent();
 }
 
-void KeyRecorder::keyUp(int keyCode, const LocalReading *arrival, int /*shiftState*/)
+void KeyRecorder::keyUp(int keyCode, const LocalReading &arrival)
 {
     if (isLetter(keyCode)) {
         const int keyIndex = keyCode - kFirstKeyCode;
         setKeyState(keyIndex, KeyState::Released);
-        const StampReading stamp = readStamp(arrival);
-        m_timeDiff =
-            TimeTexts::holdDuration(TimeTexts::timerHundredths(stamp.timerText), m_timeDiff);
-        if (m_lastButton != "OFF") {
-            m_lastButton = "OFF";
+        // Every letter release measures from the time kept, recorded or not.
+        if (m_timeDiff)
+            m_timeDiff = TimeTexts::holdDuration(TimeTexts::hundredthsOf(arrival), *m_timeDiff);
+        if (m_lastEdge != Edge::Off) {
+            m_lastEdge = Edge::Off;
             if (m_includeOffAction)
-                appendRow(keyIndex, stamp, m_timeDiff, "OFF");
+                appendRow(keyIndex, arrival, m_timeDiff ? std::to_string(*m_timeDiff) : "",
+                          "OFF");
         }
     }
     finishEvent();

@@ -5,6 +5,8 @@
 #include "recording/timetexts.h"
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,14 @@ enum class KeyState
     Idle,
     Held,
     Released
+};
+
+// The last edge the record holds: none before the first press.
+enum class Edge
+{
+    None,
+    On,
+    Off
 };
 
 // Told of every change the recorder makes, so that a window can show it.
@@ -42,17 +52,12 @@ public:
 
     void setListener(RecorderListener *listener) { m_listener = listener; }
 
-    void keyDown(int keyCode, int shiftState = 0) { keyDown(keyCode, nullptr, shiftState); }
-    void keyUp(int keyCode, int shiftState = 0) { keyUp(keyCode, nullptr, shiftState); }
+    // A key code is 65 to 90 for the letters A to Z, whatever Shift says.
+    void keyDown(int keyCode) { keyDown(keyCode, m_timeTexts.clock().now()); }
+    void keyUp(int keyCode) { keyUp(keyCode, m_timeTexts.clock().now()); }
     // The same for an event handled after it arrived, stamped with its arrival.
-    void keyDownAt(int keyCode, const LocalReading &arrival, int shiftState = 0)
-    {
-        keyDown(keyCode, &arrival, shiftState);
-    }
-    void keyUpAt(int keyCode, const LocalReading &arrival, int shiftState = 0)
-    {
-        keyUp(keyCode, &arrival, shiftState);
-    }
+    void keyDown(int keyCode, const LocalReading &arrival);
+    void keyUp(int keyCode, const LocalReading &arrival);
     void ensureHeader();
     void reset();
     // Puts rows of an earlier session back at the end of the record, as they
@@ -64,22 +69,19 @@ public:
 
     const RecordList &rows() const { return m_rows; }
     KeyState keyState(int keyIndex) const { return m_keyStates.at(keyIndex); }
-    const std::string &lastButton() const { return m_lastButton; }
-    const std::string &timeDiff() const { return m_timeDiff; }
+    // The last edge recorded, and the time that the next release measures
+    // from: the press's hundredths since midnight after a recorded press, the
+    // hold duration after a release; none before any press.
+    Edge lastEdge() const { return m_lastEdge; }
+    std::optional<std::int64_t> timeDiff() const { return m_timeDiff; }
 
 private:
     static bool isLetter(int keyCode)
     {
         return keyCode >= kFirstKeyCode && keyCode <= kLastKeyCode;
     }
-    void keyDown(int keyCode, const LocalReading *arrival, int shiftState);
-    void keyUp(int keyCode, const LocalReading *arrival, int shiftState);
-    StampReading readStamp(const LocalReading *arrival)
-    {
-        return arrival ? m_timeTexts.stampReading(*arrival) : m_timeTexts.stampReading();
-    }
     void setKeyState(int keyIndex, KeyState state);
-    void appendRow(int keyIndex, const StampReading &stamp, std::string_view timeDiff,
+    void appendRow(int keyIndex, const LocalReading &reading, std::string_view timeDiff,
                    std::string_view edge);
     void finishEvent();
 
@@ -88,8 +90,8 @@ private:
     RecorderListener *m_listener = nullptr;
     RecordList m_rows;
     std::array<KeyState, kKeyCount> m_keyStates{};
-    std::string m_lastButton;
-    std::string m_timeDiff;
+    Edge m_lastEdge = Edge::None;
+    std::optional<std::int64_t> m_timeDiff;
     bool m_includeOffAction = true;
 };
 

@@ -1,8 +1,5 @@
 #include "recording/timetexts.h"
 
-#include <charconv>
-#include <cstdio>
-#include <optional>
 
 namespace pavlune {
 
@@ -16,30 +13,11 @@ void appendTwoDigits(std::string &text, std::int64_t value)
     text.push_back(static_cast<char>('0' + value % 10));
 }
 
-std::optional<std::int64_t> wholeNumber(std::string_view text)
-{
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || text.empty())
-        return std::nullopt;
-    return value;
-}
-
 } // namespace
 
-TimeTexts::TimeTexts(Clock &clock, TimeForm form) : m_clock(clock)
+TimeTexts::TimeTexts(Clock &clock, TimeForm form)
+    : m_clock(clock), m_form(std::move(form)), m_timeParts(parseTimePattern(m_form.timePattern))
 {
-    setTimeForm(std::move(form));
-}
-
-void TimeTexts::setTimeForm(TimeForm form)
-{
-    m_form = std::move(form);
-    m_timeParts = parseTimePattern(m_form.timePattern);
 }
 
 std::vector<TimeTexts::TimePart> TimeTexts::parseTimePattern(std::string_view pattern)
@@ -110,15 +88,6 @@ std::vector<TimeTexts::TimePart> TimeTexts::parseTimePattern(std::string_view pa
     return parts;
 }
 
-std::string TimeTexts::timerText(std::int64_t msecsSinceMidnight) const
-{
-    const std::int64_t hundredths = msecsSinceMidnight / 10;
-    std::string text = std::to_string(hundredths / 100);
-    text += m_form.decimalSeparator;
-    appendTwoDigits(text, hundredths % 100);
-    return text;
-}
-
 std::string TimeTexts::timeOfDayText(std::int64_t msecsSinceMidnight) const
 {
     const std::int64_t seconds = msecsSinceMidnight / 1000;
@@ -155,46 +124,18 @@ std::string TimeTexts::timeOfDayText(std::int64_t msecsSinceMidnight) const
     return text;
 }
 
-StampReading TimeTexts::stampReading()
+std::string TimeTexts::keyStamp(const LocalReading &reading) const
 {
-    return stampReading(m_clock.now());
+    std::string stamp = timeOfDayText(reading.msecsSinceMidnight);
+    stamp.push_back('.');
+    appendTwoDigits(stamp, hundredthsOf(reading) % 100);
+    return stamp;
 }
 
-StampReading TimeTexts::stampReading(const LocalReading &clockReading) const
+std::int64_t TimeTexts::holdDuration(std::int64_t release, std::int64_t press)
 {
-    const std::int64_t msecs = clockReading.msecsSinceMidnight;
-    StampReading reading;
-    reading.timerText = timerText(msecs);
-    reading.keyStamp = timeOfDayText(msecs);
-    reading.keyStamp.push_back('.');
-    reading.keyStamp.append(reading.timerText, reading.timerText.size() - 2, 2);
-    return reading;
-}
-
-std::string TimeTexts::timerHundredths(std::string_view timerText)
-{
-    if (timerText.size() < 3)
-        return std::string(timerText);
-    // The separator is the character before the last two; walk back over the
-    // continuation bytes of a separator written with several UTF-8 bytes.
-    std::size_t separator = timerText.size() - 3;
-    while (separator > 0 && (static_cast<unsigned char>(timerText[separator]) & 0xC0) == 0x80)
-        --separator;
-    std::string text(timerText.substr(0, separator));
-    text += timerText.substr(timerText.size() - 2);
-    return text;
-}
-
-std::string TimeTexts::holdDuration(std::string_view releaseHundredths, std::string_view pressText)
-{
-    const auto release = wholeNumber(releaseHundredths);
-    const auto press = wholeNumber(pressText);
-    if (!release || !press)
-        return {};
-    std::int64_t duration = *release - *press;
-    if (duration < 0)
-        duration += kHundredthsPerDay;
-    return std::to_string(duration);
+    const std::int64_t duration = release - press;
+    return duration < 0 ? duration + kHundredthsPerDay : duration;
 }
 
 std::string TimeTexts::recordFileId()

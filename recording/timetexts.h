@@ -8,10 +8,9 @@
 
 namespace pavlune {
 
-// How the locale writes times and decimal numbers.
+// How the locale writes times of day.
 struct TimeForm
 {
-    std::string decimalSeparator = ".";
     // Between the hours and the minutes: "14:35", "14 h 35".
     std::string timeSeparator = ":";
     // The time of day with seconds, in the letters of Qt's time patterns: H
@@ -25,13 +24,6 @@ struct TimeForm
     std::string pmText = "PM";
 };
 
-// The timer text ("52507.45") and the key stamp ("14:35:07.45") of one instant.
-struct StampReading
-{
-    std::string timerText;
-    std::string keyStamp;
-};
-
 // Every time text the program shows or stores. Each text is built from a single
 // clock reading, so its parts always belong to the same instant, and hundredths
 // are truncated: a stamp never shows a hundredth that has not begun.
@@ -40,25 +32,22 @@ class TimeTexts
 public:
     explicit TimeTexts(Clock &clock, TimeForm form = {});
 
-    const TimeForm &timeForm() const { return m_form; }
-    void setTimeForm(TimeForm form);
-
     Clock &clock() { return m_clock; }
 
-    StampReading stampReading();
-    // The stamp of a reading taken earlier, for an event handled after it arrived.
-    StampReading stampReading(const LocalReading &reading) const;
+    // "14:35:07.45": the time of day and, after a full stop, the hundredths.
+    std::string keyStamp(const LocalReading &reading) const;
     std::string recordFileId(); // "130116143507": yymmddHHMMSS, always 24-hour
     std::string saveTimeText(); // "02:35 PM"
 
-    // "52507.45" -> "5250745": the separator taken out by position.
-    static std::string timerHundredths(std::string_view timerText);
-    // Release hundredths minus the press text, wrapped over midnight. Empty when
-    // the press text holds no number (a release with no recorded press).
-    static std::string holdDuration(std::string_view releaseHundredths, std::string_view pressText);
+    // Hundredths of a second since midnight: 5250745 at 14:35:07.45.
+    static std::int64_t hundredthsOf(const LocalReading &reading)
+    {
+        return reading.msecsSinceMidnight / 10;
+    }
+    // Release minus press, in hundredths, wrapped over midnight.
+    static std::int64_t holdDuration(std::int64_t release, std::int64_t press);
 
-    // Formatting of a given reading, exposed for the stamp and for tests.
-    std::string timerText(std::int64_t msecsSinceMidnight) const;
+    // The time of day of a reading in the locale's form, for the stamp.
     std::string timeOfDayText(std::int64_t msecsSinceMidnight) const;
 
 private:

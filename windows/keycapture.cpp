@@ -63,7 +63,7 @@ void KeyCapture::flushPendingRelease()
         return;
     const PendingRelease release = *m_pending;
     m_pending.reset();
-    m_recorder.keyUpAt(release.key, release.arrival);
+    m_recorder.keyUp(release.key, release.arrival);
 }
 
 // The box only collects keys: nothing is typed into it, so the base class does

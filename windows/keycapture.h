@@ -37,7 +37,6 @@ public:
     // Greek, Hebrew, Arabic), the letter at its place on a US keyboard, found
     // from its XKB keycode (X11 and Wayland alike); else the key as it is.
     static int recordedKeyCode(int key, const QString &text, quint32 nativeScanCode);
-    bool hasPendingRelease() const { return m_pending.has_value(); }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -223,7 +223,6 @@ QString timePatternFor(const QLocale &locale)
 TimeForm timeFormFor(const QLocale &locale)
 {
     TimeForm form;
-    form.decimalSeparator = locale.decimalPoint().toStdString();
     const QString pattern = timePatternFor(locale);
     form.timePattern = pattern.toStdString();
     const QList<PatternPart> parts = splitPattern(pattern);

@@ -180,12 +180,12 @@ void TestKeyRecorder::offActionUncheckedStillEndsTheEdge()
     Fixture f;
     f.recorder.setIncludeOffAction(false);
     f.run("A+10 A-30");
-    QCOMPARE(f.recorder.lastButton(), std::string("OFF"));
-    QCOMPARE(f.recorder.timeDiff(), std::string("20"));
+    QCOMPARE(f.recorder.lastEdge(), pavlune::Edge::Off);
+    QCOMPARE(f.recorder.timeDiff(), std::optional<std::int64_t>(20));
     f.run("B+40 B-45");
     QCOMPARE(f.rows(), (QStringList{kHeader, "A/14:35:07.10|14:35:07.10|0|ON|Start",
                                     "B/14:35:07.40|14:35:07.40|0|ON|Bell"}));
-    QCOMPARE(f.recorder.timeDiff(), std::string("5"));
+    QCOMPARE(f.recorder.timeDiff(), std::optional<std::int64_t>(5));
 }
 
 void TestKeyRecorder::actionTextOfTheMoment()
@@ -202,10 +202,10 @@ void TestKeyRecorder::resetKeepsEdgeAndPressTime()
 {
     Fixture f;
     f.run("A+10");
-    QCOMPARE(f.recorder.timeDiff(), std::string("5250710"));
+    QCOMPARE(f.recorder.timeDiff(), std::optional<std::int64_t>(5250710));
     f.recorder.reset();
-    QCOMPARE(f.recorder.lastButton(), std::string("ON"));
-    QCOMPARE(f.recorder.timeDiff(), std::string("5250710"));
+    QCOMPARE(f.recorder.lastEdge(), pavlune::Edge::On);
+    QCOMPARE(f.recorder.timeDiff(), std::optional<std::int64_t>(5250710));
     QCOMPARE(f.actions.text(0), std::string("Start"));
     QCOMPARE(f.rows(), QStringList{kHeader});
 }
@@ -234,7 +234,7 @@ void TestKeyRecorder::restoredRowsComeAfterTheHeader()
                                            "A/14:35:07.50|14:35:07.50|50|OFF|"}));
     QCOMPARE(log.events.mid(log.events.indexOf("handled") + 1), QStringList{"rows 2+2"});
     // The recorder's own state goes on from where it was: B is still held.
-    QCOMPARE(f.recorder.lastButton(), std::string("ON"));
+    QCOMPARE(f.recorder.lastEdge(), pavlune::Edge::On);
     QCOMPARE(f.recorder.keyState(0), KeyState::Idle);
     f.run("B-30");
     QCOMPARE(f.rows().constLast(), QStringLiteral("B/14:35:07.30|14:35:07.30|20|OFF|Bell"));
@@ -296,7 +296,7 @@ void TestKeyRecorder::releaseStampedWithItsArrival()
     pavlune::LocalReading arrival = f.clock.reading;
     arrival.msecsSinceMidnight += 300;
     f.clock.reading.msecsSinceMidnight += 5000;
-    f.recorder.keyUpAt('A', arrival);
+    f.recorder.keyUp('A', arrival);
     QCOMPARE(f.rows().last(), "A/14:35:07.40|14:35:07.40|30|OFF|Start");
 }
 

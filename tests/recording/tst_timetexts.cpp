@@ -22,13 +22,6 @@ TimeForm twelveHourForm()
     return formOf("h:mm:ss AP");
 }
 
-TimeForm commaForm()
-{
-    TimeForm form;
-    form.decimalSeparator = ",";
-    return form;
-}
-
 QString q(const std::string &text)
 {
     return QString::fromStdString(text);
@@ -45,9 +38,8 @@ class TestTimeTexts : public QObject
 private slots:
     void stampReading_data();
     void stampReading();
-    void stampComesFromOneReading();
-    void timerHundredths_data();
-    void timerHundredths();
+    void hundredths_data();
+    void hundredths();
     void holdDuration_data();
     void holdDuration();
     void recordFileId_data();
@@ -60,48 +52,44 @@ void TestTimeTexts::stampReading_data()
 {
     QTest::addColumn<TimeForm>("form");
     QTest::addColumn<qint64>("msecs");
-    QTest::addColumn<QString>("timerText");
     QTest::addColumn<QString>("keyStamp");
 
     const qint64 afternoon = (14 * 3600 + 35 * 60 + 7) * 1000LL;
-    QTest::newRow("24-hour") << TimeForm{} << afternoon + 450 << "52507.45"
+    QTest::newRow("24-hour") << TimeForm{} << afternoon + 450
                              << "14:35:07.45";
-    QTest::newRow("5.2 s after midnight") << TimeForm{} << 5200LL << "5.20"
+    QTest::newRow("5.2 s after midnight") << TimeForm{} << 5200LL
                                           << "00:00:05.20";
-    QTest::newRow("0.05 s") << TimeForm{} << 50LL << "0.05"
+    QTest::newRow("0.05 s") << TimeForm{} << 50LL
                             << "00:00:00.05";
-    QTest::newRow("midnight") << TimeForm{} << 0LL << "0.00"
+    QTest::newRow("midnight") << TimeForm{} << 0LL
                               << "00:00:00.00";
-    QTest::newRow("last hundredth of the day") << TimeForm{} << 86399999LL << "86399.99"
+    QTest::newRow("last hundredth of the day") << TimeForm{} << 86399999LL
                                                << "23:59:59.99";
     QTest::newRow("hundredths truncated, never rounded up")
-        << TimeForm{} << afternoon + 999 << "52507.99"
+        << TimeForm{} << afternoon + 999
         << "14:35:07.99";
-    QTest::newRow("comma separator") << commaForm() << afternoon + 450 << "52507,45"
-                                     << "14:35:07.45";
-    QTest::newRow("12-hour afternoon") << twelveHourForm() << afternoon + 450 << "52507.45"
+    QTest::newRow("12-hour afternoon") << twelveHourForm() << afternoon + 450
                                        << "2:35:07 PM.45";
-    QTest::newRow("12-hour just after midnight") << twelveHourForm() << 3000LL << "3.00"
+    QTest::newRow("12-hour just after midnight") << twelveHourForm() << 3000LL
                                                  << "12:00:03 AM.00";
-    QTest::newRow("12-hour noon") << twelveHourForm() << 12 * 3600 * 1000LL << "43200.00"
+    QTest::newRow("12-hour noon") << twelveHourForm() << 12 * 3600 * 1000LL
                                   << "12:00:00 PM.00";
     QTest::newRow("24-hour without leading zero")
-        << formOf("H:mm:ss") << (9 * 3600 + 5 * 60 + 3) * 1000LL + 10 << "32703.01"
+        << formOf("H:mm:ss") << (9 * 3600 + 5 * 60 + 3) * 1000LL + 10
         << "9:05:03.01";
     QTest::newRow("h without a day period counts to 24")
-        << formOf("h.mm.ss") << afternoon + 450 << "52507.45"
+        << formOf("h.mm.ss") << afternoon + 450
         << "14.35.07.45";
     QTest::newRow("day period first")
-        << formOf("AP h:mm:ss", "오전", "오후") << afternoon + 450 << "52507.45"
+        << formOf("AP h:mm:ss", "오전", "오후") << afternoon + 450
         << QString::fromUtf8("오후 2:35:07.45");
     QTest::newRow("morning, day period first, padded")
-        << formOf("a hh:mm:ss", "上午", "下午") << (9 * 3600 + 5 * 60 + 3) * 1000LL << "32703.00"
+        << formOf("a hh:mm:ss", "上午", "下午") << (9 * 3600 + 5 * 60 + 3) * 1000LL
         << QString::fromUtf8("上午 09:05:03.00");
     QTest::newRow("quoted words") << formOf("HH 'h' mm 'min' ss 's'") << afternoon + 450
-                                  << "52507.45"
                                   << "14 h 35 min 07 s.45";
     QTest::newRow("letters that are no field, and a quote")
-        << formOf("H''m z") << afternoon << "52507.00"
+        << formOf("H''m z") << afternoon
         << "14'35 z.00";
 }
 
@@ -109,79 +97,46 @@ void TestTimeTexts::stampReading()
 {
     QFETCH(TimeForm, form);
     QFETCH(qint64, msecs);
-    QFETCH(QString, timerText);
     QFETCH(QString, keyStamp);
 
     FakeClock clock;
     clock.reading.msecsSinceMidnight = msecs;
     TimeTexts texts(clock, form);
-    const pavlune::StampReading stamp = texts.stampReading();
-    QCOMPARE(q(stamp.timerText), timerText);
-    QCOMPARE(q(stamp.keyStamp), keyStamp);
+    QCOMPARE(q(texts.keyStamp(clock.now())), keyStamp);
 }
 
-void TestTimeTexts::stampComesFromOneReading()
+void TestTimeTexts::hundredths_data()
 {
-    // Two readings across a second boundary could join the new second with the
-    // old hundredths; a stamp reads the clock once.
-    FakeClock clock;
-    TimeTexts texts(clock);
-    texts.stampReading();
-    QCOMPARE(clock.readings, 1);
-    texts.recordFileId();
-    QCOMPARE(clock.readings, 2);
+    QTest::addColumn<qint64>("msecs");
+    QTest::addColumn<qint64>("hundredths");
+    QTest::newRow("afternoon") << (14 * 3600 + 35 * 60 + 7) * 1000LL + 459 << 5250745LL;
+    QTest::newRow("5.2 s") << 5200LL << 520LL;
+    QTest::newRow("0.05 s") << 50LL << 5LL;
 }
 
-void TestTimeTexts::timerHundredths_data()
+void TestTimeTexts::hundredths()
 {
-    QTest::addColumn<QString>("timerText");
-    QTest::addColumn<QString>("hundredths");
-    QTest::newRow("afternoon") << "52507.45"
-                               << "5250745";
-    QTest::newRow("5.20") << "5.20"
-                          << "520";
-    QTest::newRow("0.05") << "0.05"
-                          << "005";
-    QTest::newRow("comma") << "52507,45"
-                           << "5250745";
-    QTest::newRow("two-byte separator") << QString::fromUtf8("5\u066B20") << "520";
-}
-
-void TestTimeTexts::timerHundredths()
-{
-    QFETCH(QString, timerText);
-    QFETCH(QString, hundredths);
-    QCOMPARE(q(TimeTexts::timerHundredths(timerText.toStdString())), hundredths);
+    QFETCH(qint64, msecs);
+    QFETCH(qint64, hundredths);
+    QCOMPARE(TimeTexts::hundredthsOf(pavlune::LocalReading{2013, 1, 16, msecs}), hundredths);
 }
 
 void TestTimeTexts::holdDuration_data()
 {
-    QTest::addColumn<QString>("release");
-    QTest::addColumn<QString>("press");
-    QTest::addColumn<QString>("duration");
-    QTest::newRow("35 hundredths") << "5250780"
-                                   << "5250745"
-                                   << "35";
-    QTest::newRow("same hundredth") << "5250745"
-                                    << "5250745"
-                                    << "0";
-    QTest::newRow("across midnight") << "10"
-                                     << "8639990"
-                                     << "20";
-    QTest::newRow("leading zeros") << "005"
-                                   << "000"
-                                   << "5";
-    QTest::newRow("no press recorded") << "5250780"
-                                       << ""
-                                       << "";
+    QTest::addColumn<qint64>("release");
+    QTest::addColumn<qint64>("press");
+    QTest::addColumn<qint64>("duration");
+    QTest::newRow("35 hundredths") << 5250780LL << 5250745LL << 35LL;
+    QTest::newRow("same hundredth") << 5250745LL << 5250745LL << 0LL;
+    QTest::newRow("across midnight") << 10LL << 8639990LL << 20LL;
 }
 
 void TestTimeTexts::holdDuration()
 {
-    QFETCH(QString, release);
-    QFETCH(QString, press);
-    QFETCH(QString, duration);
-    QCOMPARE(q(TimeTexts::holdDuration(release.toStdString(), press.toStdString())), duration);
+    QFETCH(qint64, release);
+    QFETCH(qint64, press);
+    QFETCH(qint64, duration);
+    QCOMPARE(TimeTexts::holdDuration(release, press), duration);
 }
 
 void TestTimeTexts::recordFileId_data()
