@@ -1,11 +1,11 @@
 #pragma once
 
+#include "files/programname.h"
+
 #include <QDateTime>
 #include <QString>
 
 namespace pavlune {
-
-inline constexpr char kProgramName[] = "Pavlune";
 
 // What a file dialog keeps between uses; the program reads and writes it
 // outside the dialog too.

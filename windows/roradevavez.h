@@ -15,7 +15,6 @@ class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QLocale;
 
 namespace pavlune {
 
@@ -25,9 +24,6 @@ class KeyCapture;
 class RecordModel;
 class RecordView;
 class RoradeVavezHelp;
-
-// How the locale writes times of day and decimal numbers.
-TimeForm timeFormFor(const QLocale &locale);
 
 // The main window: the key grid with the action texts, the live record and the
 // two options. Letter keys typed into the off-screen capture box go to the key
@@ -138,6 +134,8 @@ private:
     QCheckBox *m_recordOff = nullptr;
     QCheckBox *m_autoSaveRecordFileId = nullptr;
     QAction *m_changeActions = nullptr;
+    // "Disable Change Actions" is the entry's caption: the next toggle disables.
+    bool m_actionEditingOn = false;
 
     bool m_firstShowDone = false;
     // Rows were appended that no "Save Record" has written yet.

@@ -3,6 +3,7 @@
 #include "files/textlines.h"
 #include "windows/activationtracker.h"
 #include "windows/linelistview.h"
+#include "windows/helpfont.h"
 #include "windows/roradevavezhelpedit.h"
 #include "windows/twips.h"
 

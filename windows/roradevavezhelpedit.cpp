@@ -5,30 +5,17 @@
 #include "files/savefile.h"
 #include "recording/timetexts.h"
 #include "windows/activationtracker.h"
+#include "windows/helpfont.h"
 #include "windows/qtdialogs.h"
 #include "windows/twips.h"
 
 #include <QFileInfo>
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace pavlune {
-
-QFont helpTextFont()
-{
-    QFont font(QStringLiteral("Courier"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPointSizeF(9.75);
-    if (!QFontInfo(font).fixedPitch()) {
-        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        font.setPointSizeF(9.75);
-    }
-    return font;
-}
 
 RoradeVavezHelpEdit::RoradeVavezHelpEdit(ActivationTracker &tracker, Dialogs *dialogs,
                                          TimeTexts &timeTexts, const QString &helpFilePath,

@@ -5,7 +5,6 @@
 
 #include <memory>
 
-class QFont;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -15,9 +14,6 @@ namespace pavlune {
 class ActivationTracker;
 class Dialogs;
 class TimeTexts;
-
-// "Courier" 9.75 points, or a monospaced font of that size where it is missing.
-QFont helpTextFont();
 
 // The help editor: the help file as one text, reloaded on every activation
 // unless it holds edits no save has written, and written back by "Save" or Esc.

@@ -1,7 +1,6 @@
-// Qt's file dialog and message box as the commands use them, and the time form
-// the main window takes from the locale.
+// Qt's file dialog and message box as the commands use them.
+#include "files/filecommands.h"
 #include "windows/qtdialogs.h"
-#include "windows/roradevavez.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>
@@ -55,8 +54,6 @@ private slots:
     void message();
     void closeQuestion_data();
     void closeQuestion();
-    void timeForm_data();
-    void timeForm();
 };
 
 void TestQtDialogs::nameFilters_data()
@@ -314,66 +311,5 @@ void TestQtDialogs::closeQuestion()
     QCOMPARE(dialogs.askAboutUnsaved(work), answer);
 }
 
-void TestQtDialogs::timeForm_data()
-{
-    QTest::addColumn<QString>("locale");
-    QTest::addColumn<QString>("afternoon"); // the stamp of 14:35:07.45
-    QTest::addColumn<QString>("morning");   // the stamp of 09:05:03.00
-    QTest::addColumn<QString>("timeSeparator");
-
-    QTest::newRow("C") << "C"
-                       << "14:35:07.45"
-                       << "09:05:03.00"
-                       << ":";
-    QTest::newRow("en_US") << "en_US"
-                           << "2:35:07 PM.45"
-                           << "9:05:03 AM.00"
-                           << ":";
-    QTest::newRow("en_GB") << "en_GB"
-                           << "14:35:07.45"
-                           << "09:05:03.00"
-                           << ":";
-    QTest::newRow("de_DE") << "de_DE"
-                           << "14:35:07.45"
-                           << "09:05:03.00"
-                           << ":";
-    QTest::newRow("fr_FR") << "fr_FR"
-                           << "14:35:07.45"
-                           << "09:05:03.00"
-                           << ":";
-    QTest::newRow("fr_CA, words between") << "fr_CA"
-                                          << "14 h 35 min 07 s.45"
-                                          << "09 h 05 min 03 s.00"
-                                          << " h ";
-    QTest::newRow("ko_KR, day period first") << "ko_KR" << QString::fromUtf8("오후 2:35:07.45")
-                                             << QString::fromUtf8("오전 9:05:03.00")
-                                             << ":";
-    QTest::newRow("ja_JP") << "ja_JP"
-                           << "14:35:07.45"
-                           << "9:05:03.00"
-                           << ":";
-    QTest::newRow("fi_FI, full stops") << "fi_FI"
-                                       << "14.35.07.45"
-                                       << "9.05.03.00"
-                                       << ".";
-}
-
-void TestQtDialogs::timeForm()
-{
-    QFETCH(QString, locale);
-    QFETCH(QString, afternoon);
-    QFETCH(QString, morning);
-    QFETCH(QString, timeSeparator);
-    const pavlune::TimeForm form = pavlune::timeFormFor(QLocale(locale));
-    pavlune::SystemClock clock;
-    const pavlune::TimeTexts texts(clock, form);
-    pavlune::LocalReading reading;
-    reading.msecsSinceMidnight = (14 * 3600 + 35 * 60 + 7) * 1000 + 450;
-    QCOMPARE(QString::fromStdString(texts.keyStamp(reading)), afternoon);
-    reading.msecsSinceMidnight = (9 * 3600 + 5 * 60 + 3) * 1000;
-    QCOMPARE(QString::fromStdString(texts.keyStamp(reading)), morning);
-    QCOMPARE(QString::fromStdString(form.timeSeparator), timeSeparator);
-}
-
 QTEST_MAIN(TestQtDialogs)
-#include "tst_roradevavez_dialogs.moc"
+#include "tst_qtdialogs.moc"
