@@ -1,5 +1,6 @@
 #include "windows/activationtracker.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QWindow>
 
@@ -11,14 +12,33 @@ ActivationTracker::ActivationTracker(QObject *parent) : QObject(parent)
             &ActivationTracker::focusWindowChanged);
 }
 
-void ActivationTracker::track(QWidget *window, std::function<void()> onActivated)
+void ActivationTracker::track(QWidget *window, std::function<void()> onActivated,
+                              std::function<void()> onFirstShown)
 {
-    m_windows.push_back({window, std::move(onActivated)});
+    m_windows.push_back({window, std::move(onActivated), std::move(onFirstShown)});
+    window->installEventFilter(this);
 }
 
-void ActivationTracker::firstShown(QWidget *window)
+bool ActivationTracker::eventFilter(QObject *watched, QEvent *event)
 {
-    activate(window);
+    if (event->type() == QEvent::Show) {
+        for (Tracked &tracked : m_windows) {
+            if (tracked.window != watched || tracked.shown)
+                continue;
+            tracked.shown = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this, window = tracked.window] {
+                    if (window)
+                        activate(window);
+                },
+                Qt::QueuedConnection);
+            if (tracked.onFirstShown)
+                tracked.onFirstShown();
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void ActivationTracker::focusWindowChanged(QWindow *focusWindow)

@@ -24,11 +24,15 @@ class ActivationTracker : public QObject
 public:
     explicit ActivationTracker(QObject *parent = nullptr);
 
-    // The callback runs on each activation of the window.
-    void track(QWidget *window, std::function<void()> onActivated);
-    // A window's first showing is an activation even where the window system
-    // gives it no focus (offscreen, or no window manager).
-    void firstShown(QWidget *window);
+    // onActivated runs on each activation of the window. The first comes once
+    // the window is first shown and up, so that a message it shows stands
+    // over it, even where the window system gives it no focus (offscreen, or
+    // no window manager). onFirstShown runs as the window first shows.
+    void track(QWidget *window, std::function<void()> onActivated,
+               std::function<void()> onFirstShown = {});
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void focusWindowChanged(QWindow *focusWindow);
@@ -38,6 +42,8 @@ private:
     {
         QPointer<QWidget> window;
         std::function<void()> onActivated;
+        std::function<void()> onFirstShown;
+        bool shown = false;
     };
     std::vector<Tracked> m_windows;
     QPointer<QWidget> m_lastActive;

@@ -134,7 +134,14 @@ RoradeVavez::RoradeVavez(Dialogs *dialogs, Clock *clock, QString journalFolder, 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     m_recorder.setListener(this);
-    m_activationTracker.track(this, [this] { activated(); });
+    // At the first show: the fonts are final once the window is polished, and
+    // the first letter typed is recorded without a click.
+    m_activationTracker.track(
+        this, [this] { activated(); },
+        [this] {
+            fitToFonts();
+            focusCapture();
+        });
 }
 
 RoradeVavez::~RoradeVavez()
@@ -286,20 +293,6 @@ void RoradeVavez::flushPendingRelease()
         m_capture->flushPendingRelease();
 }
 
-void RoradeVavez::showEvent(QShowEvent *event)
-{
-    QMainWindow::showEvent(event);
-    if (m_firstShowDone)
-        return;
-    m_firstShowDone = true;
-    // The style and the fonts are final once the window is polished.
-    fitToFonts();
-    focusCapture();
-    m_activationTracker.firstShown(this);
-    // Once the window is up, so that the questions stand over it.
-    QMetaObject::invokeMethod(this, &RoradeVavez::offerLeftJournals, Qt::QueuedConnection);
-}
-
 void RoradeVavez::offerLeftJournals()
 {
     if (m_leftJournalsOffered || !m_journal.isEnabled())
@@ -345,6 +338,9 @@ void RoradeVavez::activated()
 {
     loadSettings();
     m_recorder.ensureHeader();
+    // Once, when the window is up, so that the questions stand over it.
+    if (!m_leftJournalsOffered)
+        QMetaObject::invokeMethod(this, &RoradeVavez::offerLeftJournals, Qt::QueuedConnection);
 }
 
 void RoradeVavez::loadSettings()

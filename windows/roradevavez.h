@@ -68,7 +68,6 @@ signals:
     void closed();
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -137,7 +136,6 @@ private:
     // "Disable Change Actions" is the entry's caption: the next toggle disables.
     bool m_actionEditingOn = false;
 
-    bool m_firstShowDone = false;
     // Rows were appended that no "Save Record" has written yet.
     bool m_recordUnsaved = false;
     // A failed settings save is told once, until a save succeeds again.

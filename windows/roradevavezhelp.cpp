@@ -115,15 +115,6 @@ void RoradeVavezHelp::showAndActivate()
     activateWindow();
 }
 
-void RoradeVavezHelp::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_shownBefore)
-        return;
-    m_shownBefore = true;
-    m_tracker.firstShown(this);
-}
-
 bool RoradeVavezHelp::eventFilter(QObject *watched, QEvent *event)
 {
     // The label acts as a button: a left click on it, released over it, opens the editor.

@@ -38,7 +38,6 @@ public:
     void loadHelp();
 
 protected:
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -49,7 +48,6 @@ private:
     Dialogs *m_givenDialogs;
     TimeTexts &m_timeTexts;
     const QString m_helpFilePath;
-    bool m_shownBefore = false;
 
     HelpLinesModel *m_helpLines = nullptr;
     LineListView *m_lstHelp = nullptr;

@@ -70,17 +70,6 @@ void RoradeVavezHelpEdit::showAndActivate()
     activateWindow();
 }
 
-void RoradeVavezHelpEdit::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_shownBefore)
-        return;
-    m_shownBefore = true;
-    // Once the window is up, so that a message about the file stands over it.
-    QMetaObject::invokeMethod(
-        this, [this] { m_tracker.firstShown(this); }, Qt::QueuedConnection);
-}
-
 void RoradeVavezHelpEdit::keyPressEvent(QKeyEvent *event)
 {
     // Save is the window's cancel button: Esc presses it wherever the focus is.

@@ -35,7 +35,6 @@ public:
     [[nodiscard]] bool save();
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -47,7 +46,6 @@ private:
     Dialogs &m_dialogs;
     TimeTexts &m_timeTexts;
     const QString m_helpFilePath;
-    bool m_shownBefore = false;
     // Set when the last load could not take the file in: the text box does not
     // hold the file's text, so a save must not replace the file with it.
     QString m_notLoadedReason;
