@@ -314,14 +314,14 @@ int main(int argc, char *argv[])
         };
         large.dialogs.answers.clear();
         large.dialogs.answers << numbered("record", -1);
-        large.window.fileCommands().saveRecord();
+        (void)large.window.fileCommands().saveRecord();
         const QByteArray bytes = readWhole(numbered("record", -1));
         removeSamples();
         const auto [figure, floor] = interleaved(
             9,
             [&](int i) {
                 large.dialogs.answers << numbered("record", i);
-                large.window.fileCommands().saveRecord();
+                (void)large.window.fileCommands().saveRecord();
             },
             [&](int i) { writeSynced(numbered("floor", i), bytes); }, removeSamples);
         removeSamples();

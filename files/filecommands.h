@@ -42,7 +42,7 @@ public:
     void saveActions();
     void clearActions();
     // True when the record was written to a file.
-    bool saveRecord();
+    [[nodiscard]] bool saveRecord();
 
     // "Pavlune " + first 10 + " .... " + last 20 characters of the file name.
     static QString captionFor(const QString &fileName);

@@ -24,7 +24,7 @@ public:
     // option line that is not 0 or 1, leaves that value as it stands.
     static void load(const QString &programFolder, Settings &settings);
     // Returns an empty text on success, else the reason for the user.
-    static QString save(const QString &programFolder, const Settings &settings);
+    [[nodiscard]] static QString save(const QString &programFolder, const Settings &settings);
     static QByteArray format(const Settings &settings);
     static QString path(const QString &programFolder);
 };

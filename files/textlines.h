@@ -68,7 +68,7 @@ struct TextFileContent
 
 // Reads a whole text file into lines. With a size limit, a larger file is not
 // read and comes back TooLarge.
-TextFileContent readTextFile(const QString &path, qint64 sizeLimit = -1);
+[[nodiscard]] TextFileContent readTextFile(const QString &path, qint64 sizeLimit = -1);
 
 // The same, with the lines kept undecoded; with maxLines, only the first
 // maxLines lines are found.
@@ -82,6 +82,7 @@ struct TextFileLines
 
     bool read() const { return status == Status::Read; }
 };
-TextFileLines readTextLines(const QString &path, qint64 sizeLimit = -1, qsizetype maxLines = -1);
+[[nodiscard]] TextFileLines readTextLines(const QString &path, qint64 sizeLimit = -1,
+                                         qsizetype maxLines = -1);
 
 } // namespace pavlune

@@ -82,7 +82,7 @@ struct Fixture : CommandsFixture<OneAnswerDialogs>
             commands.saveActions();
             break;
         case Writer::Record:
-            commands.saveRecord();
+            (void)commands.saveRecord();
             break;
         case Writer::Settings: {
             if (!dialogs.folderRemovedDuringDialog.isEmpty())

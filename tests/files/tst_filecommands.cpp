@@ -319,7 +319,7 @@ void TestFileCommands::proposedNames()
     Fixture f;
     f.clock.setTime(14, 35, 7, 0);
     f.commands.actionDialog().fileName = actionFile;
-    f.commands.saveRecord();
+    (void)f.commands.saveRecord();
     QCOMPARE(f.dialogs.shown.last().state.fileName, proposed);
 }
 
@@ -328,7 +328,7 @@ void TestFileCommands::proposalOnlyWithAutoSave()
     Fixture f;
     f.target.autoSave = false;
     f.commands.recordDialog().fileName = "/last/record.txt";
-    f.commands.saveRecord();
+    (void)f.commands.saveRecord();
     QCOMPARE(f.dialogs.shown.last().state.fileName, "/last/record.txt");
 }
 
