@@ -11,8 +11,8 @@
 #include "recording/recordlist.h"
 #include "recording/timetexts.h"
 #include "windows/activationtracker.h"
-#include "windows/roradevavez.h"
 #include "windows/recordview.h"
+#include "windows/roradevavez.h"
 #include "windows/roradevavezhelp.h"
 
 #include <QApplication>

@@ -2,7 +2,6 @@
 
 #include <QStringDecoder>
 
-
 namespace pavlune {
 
 namespace {

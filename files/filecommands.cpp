@@ -1,7 +1,7 @@
 #include "files/filecommands.h"
 
-#include "files/textlines.h"
 #include "files/savefile.h"
+#include "files/textlines.h"
 #include "recording/actiontable.h"
 #include "recording/recordlist.h"
 #include "recording/timetexts.h"

@@ -1,7 +1,7 @@
 #include "files/journal.h"
 
-#include "files/textlines.h"
 #include "files/savefile.h"
+#include "files/textlines.h"
 #include "recording/keyrecorder.h"
 #include "recording/recordlist.h"
 
@@ -45,7 +45,8 @@ void syncDescriptor(int descriptor)
 // A new entry in a folder reaches the disk with the folder's own sync.
 void syncFolder(const QString &folder)
 {
-    syncDescriptor(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    syncDescriptor(
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
 } // namespace
@@ -102,9 +103,10 @@ QString SessionJournal::start(const RecordList &record, std::size_t first, std::
         return QStringLiteral("the folder \"%1\" cannot be made").arg(m_folder);
     // Named by the time it starts and by its owner, so that two runs never
     // meet and a list of journals sorts by time.
-    const QString stem = QStringLiteral("record-%1-%2")
-                             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")))
-                             .arg(QCoreApplication::applicationPid());
+    const QString stem =
+        QStringLiteral("record-%1-%2")
+            .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")))
+            .arg(QCoreApplication::applicationPid());
     QString error;
     for (int attempt = 1; attempt < 100; ++attempt) {
         const QString path =
@@ -259,7 +261,12 @@ std::vector<std::unique_ptr<LeftJournal>> LeftJournal::claimAll(const QString &f
         journal->m_lastWritten = entry.lastModified();
         journal->m_lock = std::move(lock);
         const TextLines &lines = content.lines;
-        qsizetype first = !lines.isEmpty() && lines.at(0) == QLatin1String(KeyRecorder::kHeaderRow.data(), qsizetype(KeyRecorder::kHeaderRow.size())) ? 1 : 0;
+        qsizetype first =
+            !lines.isEmpty() &&
+                    lines.at(0) == QLatin1String(KeyRecorder::kHeaderRow.data(),
+                                                 qsizetype(KeyRecorder::kHeaderRow.size()))
+                ? 1
+                : 0;
         journal->m_rows.reserve(std::size_t(std::max<qsizetype>(0, lines.size() - first)));
         for (qsizetype i = first; i < lines.size(); ++i)
             journal->m_rows.push_back(lines.at(i).toStdString());

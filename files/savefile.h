@@ -40,7 +40,6 @@ private:
 // SafeFileWriter does.
 [[nodiscard]] QString writeFileSafely(const QString &path, QByteArrayView bytes);
 
-
 // "name/file": the program joins folder and file with a slash.
 QString joinPath(const QString &folder, const QString &fileName);
 

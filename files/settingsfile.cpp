@@ -1,7 +1,7 @@
 #include "files/settingsfile.h"
 
-#include "files/textlines.h"
 #include "files/savefile.h"
+#include "files/textlines.h"
 
 namespace pavlune {
 

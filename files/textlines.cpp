@@ -58,7 +58,7 @@ struct LineEnds
 // ASCII. Finding the bytes by masks rather than testing each one keeps the
 // scan of a long file well below the cost of reading it.
 qsizetype scanBlocks(const char *data, qsizetype begin, qsizetype size, qsizetype maxLines,
-                         LineEnds &ends, bool &highBit)
+                     LineEnds &ends, bool &highBit)
 {
     const __m128i crOrBelow = _mm_set1_epi8('\r');
     __m128i high = _mm_setzero_si128();

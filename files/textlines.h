@@ -83,6 +83,6 @@ struct TextFileLines
     bool read() const { return status == Status::Read; }
 };
 [[nodiscard]] TextFileLines readTextLines(const QString &path, qint64 sizeLimit = -1,
-                                         qsizetype maxLines = -1);
+                                          qsizetype maxLines = -1);
 
 } // namespace pavlune

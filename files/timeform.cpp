@@ -85,11 +85,11 @@ QString timePatternFor(const QLocale &locale)
     const qsizetype hour = fieldAt(parts, u'h');
     const qsizetype minute = fieldAt(parts, u'm');
     const bool hasSeconds = fieldAt(parts, u's') >= 0;
-    const QString separator = hour >= 0 && minute == hour + 2 ? plainText(parts[hour + 1].text)
-                                                              : QString();
-    const bool markSeparator = !separator.isEmpty() &&
-                               std::none_of(separator.begin(), separator.end(),
-                                            [](QChar c) { return c.isLetter(); });
+    const QString separator =
+        hour >= 0 && minute == hour + 2 ? plainText(parts[hour + 1].text) : QString();
+    const bool markSeparator =
+        !separator.isEmpty() &&
+        std::none_of(separator.begin(), separator.end(), [](QChar c) { return c.isLetter(); });
     if (!hasSeconds && !markSeparator) {
         parts = splitPattern(locale.timeFormat(QLocale::LongFormat));
         // The time zone goes, with the blanks and brackets around it.
@@ -101,7 +101,8 @@ QString timePatternFor(const QLocale &locale)
                     QString &text = parts[side].text;
                     static const QString kAround = QStringLiteral(" ()[]\u00A0\u202F");
                     const bool before = side < zone;
-                    while (!text.isEmpty() && kAround.contains(before ? text.back() : text.front())) {
+                    while (!text.isEmpty() &&
+                           kAround.contains(before ? text.back() : text.front())) {
                         if (before)
                             text.chop(1);
                         else
@@ -111,8 +112,8 @@ QString timePatternFor(const QLocale &locale)
             }
         }
     } else if (!hasSeconds) {
-        const QString seconds = parts[minute].text.size() >= 2 ? QStringLiteral("ss")
-                                                               : QStringLiteral("s");
+        const QString seconds =
+            parts[minute].text.size() >= 2 ? QStringLiteral("ss") : QStringLiteral("s");
         parts.insert(minute + 1, {seconds, true});
         parts.insert(minute + 1, {parts[hour + 1].text, false});
     }

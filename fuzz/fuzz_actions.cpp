@@ -2,12 +2,12 @@
 // load of what was saved.
 #include "fuzzfile.h"
 
+#include "common/fakeclock.h"
 #include "common/faketarget.h"
+#include "common/referencetext.h"
 #include "common/scripteddialogs.h"
 #include "files/filecommands.h"
 #include "files/textlines.h"
-#include "common/referencetext.h"
-#include "common/fakeclock.h"
 #include "recording/recordlist.h"
 #include "recording/timetexts.h"
 

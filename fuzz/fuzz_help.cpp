@@ -2,10 +2,10 @@
 // read back.
 #include "fuzzfile.h"
 
-#include "files/helpfile.h"
-#include "files/textlines.h"
-#include "files/savefile.h"
 #include "common/referencetext.h"
+#include "files/helpfile.h"
+#include "files/savefile.h"
+#include "files/textlines.h"
 
 using namespace pavlune;
 

@@ -2,9 +2,9 @@
 // and LF, from bytes and from a file.
 #include "fuzzfile.h"
 
-#include "files/textlines.h"
-#include "files/savefile.h"
 #include "common/referencetext.h"
+#include "files/savefile.h"
+#include "files/textlines.h"
 
 using namespace pavlune;
 

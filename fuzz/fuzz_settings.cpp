@@ -4,7 +4,6 @@
 
 #include "files/settingsfile.h"
 
-
 using namespace pavlune;
 
 namespace {

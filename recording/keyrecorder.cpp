@@ -58,8 +58,7 @@ void KeyRecorder::keyUp(int keyCode, const LocalReading &arrival)
         if (m_lastEdge != Edge::Off) {
             m_lastEdge = Edge::Off;
             if (m_includeOffAction)
-                appendRow(keyIndex, arrival, m_timeDiff ? std::to_string(*m_timeDiff) : "",
-                          "OFF");
+                appendRow(keyIndex, arrival, m_timeDiff ? std::to_string(*m_timeDiff) : "", "OFF");
         }
     }
     finishEvent();

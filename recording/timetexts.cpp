@@ -1,6 +1,5 @@
 #include "recording/timetexts.h"
 
-
 namespace pavlune {
 
 namespace {

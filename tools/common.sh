@@ -4,6 +4,8 @@ set -euo pipefail
 
 PAVLUNE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core)
+# The format check of ./test.
+FORMAT_PACKAGES=(clang-format)
 
 # Installs the Debian packages named that are not installed yet.
 ensure_packages() {
@@ -30,12 +32,28 @@ ensure_packages() {
         "${missing[@]}" >/dev/null
 }
 
-# configure_and_build BUILD_DIR [cmake options...]
+# configure_and_build PRESET [cmake options...]: one of the builds of
+# CMakePresets.json (dev, asan, fuzz, release), in its own folder.
 configure_and_build() {
-    local dir=$1
+    local preset=$1
     shift
-    cmake -S "$PAVLUNE_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
-    cmake --build "$dir" --parallel "$(nproc)"
+    (cd "$PAVLUNE_ROOT" && cmake --preset "$preset" "$@" >/dev/null &&
+        cmake --build --preset "$preset" --parallel "$(nproc)")
+}
+
+# The folder a preset builds in.
+preset_dir() {
+    case $1 in
+    dev) echo "$PAVLUNE_ROOT/build" ;;
+    *) echo "$PAVLUNE_ROOT/build-$1" ;;
+    esac
+}
+
+# Every C++ source and header of the project, for the format check.
+check_format() {
+    local sources=()
+    mapfile -t sources < <(cd "$PAVLUNE_ROOT" && git ls-files '*.cpp' '*.h')
+    (cd "$PAVLUNE_ROOT" && clang-format --dry-run --Werror "${sources[@]}")
 }
 
 # clang and its runtimes, for the fuzz targets.

@@ -7,11 +7,10 @@
 source "$(dirname "$0")/common.sh"
 
 seconds=${1:-${PAVLUNE_FUZZ_SECONDS:-20}}
-build="$PAVLUNE_ROOT/build-fuzz"
+build=$(preset_dir fuzz)
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
-configure_and_build "$build" -DCMAKE_CXX_COMPILER=clang++ -DPAVLUNE_FUZZ=ON -DPAVLUNE_TESTS=OFF \
-    -DPAVLUNE_BENCH=OFF
+configure_and_build fuzz -DPAVLUNE_WERROR="${PAVLUNE_WERROR:-OFF}"
 export_sanitizer_options
 
 # The targets' scratch files, in memory when possible, removed even after a crash.

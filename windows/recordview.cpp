@@ -21,10 +21,7 @@ public:
 
     bool isValid() const override { return m_view && m_row < m_view->count(); }
     QObject *object() const override { return nullptr; }
-    QWindow *window() const override
-    {
-        return m_view ? m_view->window()->windowHandle() : nullptr;
-    }
+    QWindow *window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
     QAccessibleInterface *parent() const override
     {
         return QAccessible::queryAccessibleInterface(m_view.data());
@@ -80,9 +77,7 @@ private:
 class RecordViewAccessible final : public QAccessibleWidget
 {
 public:
-    explicit RecordViewAccessible(RecordView *view) : QAccessibleWidget(view, QAccessible::List)
-    {
-    }
+    explicit RecordViewAccessible(RecordView *view) : QAccessibleWidget(view, QAccessible::List) {}
     ~RecordViewAccessible() override { forgetRows(); }
 
     int childCount() const override { return view()->count(); }
@@ -104,14 +99,14 @@ public:
     QAccessibleInterface *childAt(int x, int y) const override
     {
         const QPoint inViewport = view()->viewport()->mapFromGlobal(QPoint(x, y));
-        const int row = view()->viewport()->rect().contains(inViewport) ? view()->rowAt(inViewport.y())
-                                                                         : -1;
+        const int row =
+            view()->viewport()->rect().contains(inViewport) ? view()->rowAt(inViewport.y()) : -1;
         return row >= 0 ? child(row) : nullptr;
     }
     QAccessibleInterface *focusChild() const override
     {
         return view()->hasFocus() && view()->currentRow() >= 0 ? child(view()->currentRow())
-                                                                : nullptr;
+                                                               : nullptr;
     }
 
     // The record started afresh: the rows told of so far are gone.
@@ -219,8 +214,8 @@ void RecordView::setCurrentRow(int row)
     viewport()->update();
     if (row >= 0 && QAccessible::isActive()) {
         if (QAccessibleInterface *list = QAccessible::queryAccessibleInterface(this)) {
-            QAccessibleEvent focus(list->child(row), hasFocus() ? QAccessible::Focus
-                                                               : QAccessible::Selection);
+            QAccessibleEvent focus(list->child(row),
+                                   hasFocus() ? QAccessible::Focus : QAccessible::Selection);
             QAccessible::updateAccessibility(&focus);
         }
     }
@@ -256,7 +251,8 @@ void RecordView::forgetAccessibleRows()
 {
     if (!QAccessible::isActive())
         return;
-    if (auto *list = dynamic_cast<RecordViewAccessible *>(QAccessible::queryAccessibleInterface(this)))
+    if (auto *list =
+            dynamic_cast<RecordViewAccessible *>(QAccessible::queryAccessibleInterface(this)))
         list->forgetRows();
     QAccessibleEvent reordered(this, QAccessible::ObjectReorder);
     QAccessible::updateAccessibility(&reordered);

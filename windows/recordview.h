@@ -3,7 +3,6 @@
 #include <QAbstractScrollArea>
 #include <QPointer>
 
-
 class QAbstractItemModel;
 
 namespace pavlune {

@@ -2,8 +2,8 @@
 
 #include "files/textlines.h"
 #include "windows/activationtracker.h"
-#include "windows/linelistview.h"
 #include "windows/helpfont.h"
+#include "windows/linelistview.h"
 #include "windows/roradevavezhelpedit.h"
 #include "windows/twips.h"
 
@@ -71,8 +71,8 @@ QFont editHelpFont()
 
 RoradeVavezHelp::RoradeVavezHelp(ActivationTracker &tracker, Dialogs *dialogs, TimeTexts &timeTexts,
                                  const QString &helpFilePath, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_tracker(tracker), m_givenDialogs(dialogs), m_timeTexts(timeTexts),
-      m_helpFilePath(helpFilePath)
+    : QWidget(parent, Qt::Window), m_tracker(tracker), m_givenDialogs(dialogs),
+      m_timeTexts(timeTexts), m_helpFilePath(helpFilePath)
 {
     setWindowTitle(QStringLiteral("Pavlune Help"));
     // Closing the main window ends the program, whether the help is open or not.

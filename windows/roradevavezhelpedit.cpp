@@ -1,8 +1,8 @@
 #include "windows/roradevavezhelpedit.h"
 
 #include "files/dialogs.h"
-#include "files/textlines.h"
 #include "files/savefile.h"
+#include "files/textlines.h"
 #include "recording/timetexts.h"
 #include "windows/activationtracker.h"
 #include "windows/helpfont.h"
@@ -147,7 +147,8 @@ bool RoradeVavezHelpEdit::save()
 QByteArray RoradeVavezHelpEdit::fileBytes() const
 {
     // The raw text separates paragraphs by paragraph separators, lines
-    // broken with Shift+Enter by line separators, and keeps every character; the plain text would turn non-breaking spaces into blanks.
+    // broken with Shift+Enter by line separators, and keeps every character; the plain text would
+    // turn non-breaking spaces into blanks.
     const QString text = m_textDisplay->document()->toRawText();
     QByteArray bytes;
     bytes.reserve(text.size() + text.size() / 8);

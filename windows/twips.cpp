@@ -10,7 +10,8 @@ namespace pavlune {
 
 int twips(int value, const QWidget *widget)
 {
-    const QScreen *screen = widget && widget->screen() ? widget->screen() : qGuiApp->primaryScreen();
+    const QScreen *screen =
+        widget && widget->screen() ? widget->screen() : qGuiApp->primaryScreen();
     const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
     return int(std::lround(value * dpi / 1440.0));
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/fakeclock.h"
 #include "common/faketarget.h"
 #include "files/filecommands.h"
-#include "common/fakeclock.h"
 #include "recording/keyrecorder.h"
 
 #include <QTemporaryDir>

@@ -10,7 +10,7 @@
 class ScriptedDialogs final : public pavlune::Dialogs
 {
 public:
-    QStringList answers; // next file dialog answers; an empty text is a cancel
+    QStringList answers;                 // next file dialog answers; an empty text is a cancel
     QList<UnsavedAnswer> unsavedAnswers; // none left: Cancel
     QList<RestoreAnswer> restoreAnswers; // none left: Later
     QList<bool> discardConfirmations;    // none left: no

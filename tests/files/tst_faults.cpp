@@ -2,13 +2,13 @@
 // file in place or leaves the earlier one whole and says why; every reader takes
 // junk without harm.
 #include "common/commandsfixture.h"
+#include "common/fakeclock.h"
 #include "common/filesizelimit.h"
 #include "files/aboutfile.h"
 #include "files/filecommands.h"
+#include "files/savefile.h"
 #include "files/settingsfile.h"
 #include "files/textlines.h"
-#include "files/savefile.h"
-#include "common/fakeclock.h"
 #include "recording/keyrecorder.h"
 
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 #include "common/commandsfixture.h"
+#include "common/fakeclock.h"
 #include "common/scripteddialogs.h"
 #include "files/filecommands.h"
 #include "files/savefile.h"
-#include "common/fakeclock.h"
 #include "recording/keyrecorder.h"
 
 #include <QTemporaryDir>

@@ -12,9 +12,8 @@ using namespace pavlune;
 
 namespace {
 
-const QByteArray kHeader = QByteArray(KeyRecorder::kHeaderRow.data(),
-                                      qsizetype(KeyRecorder::kHeaderRow.size())) +
-                           "\r\n";
+const QByteArray kHeader =
+    QByteArray(KeyRecorder::kHeaderRow.data(), qsizetype(KeyRecorder::kHeaderRow.size())) + "\r\n";
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -107,12 +106,12 @@ void TestJournal::leftJournals_data()
     QTest::addColumn<QStringList>("rows"); // null: not offered
     QTest::addColumn<bool>("kept");
 
-    QTest::newRow("header and rows") << kHeader + "A/1\r\nB/2\r\n" << QStringList{"A/1", "B/2"}
-                                     << true;
-    QTest::newRow("rows without a header") << QByteArray("A/1\r\n") << QStringList{"A/1"}
-                                           << true;
+    QTest::newRow("header and rows") << kHeader + "A/1\r\nB/2\r\n"
+                                     << QStringList{"A/1", "B/2"} << true;
+    QTest::newRow("rows without a header") << QByteArray("A/1\r\n") << QStringList{"A/1"} << true;
     QTest::newRow("rows in another code page")
-        << kHeader + "A/1\tCaf\xE9\r\n" << QStringList{QString::fromUtf8("A/1\tCafé")} << true;
+        << kHeader + "A/1\tCaf\xE9\r\n"
+        << QStringList{QString::fromUtf8("A/1\tCafé")} << true;
     QTest::newRow("header only: removed") << kHeader << QStringList() << false;
     QTest::newRow("empty: removed") << QByteArray() << QStringList() << false;
 }

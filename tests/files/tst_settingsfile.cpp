@@ -1,5 +1,5 @@
-#include "files/settingsfile.h"
 #include "files/savefile.h"
+#include "files/settingsfile.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,9 +1,9 @@
 // Reading a text file's lines: the decoding (UTF-8, else Windows-1252) and the
 // line ends (CR LF, CR, LF) by their rules; the one-pass reader against the
 // plain one, whatever the bytes; the size limit and files that cannot be read.
+#include "common/referencetext.h"
 #include "files/savefile.h"
 #include "files/textlines.h"
-#include "common/referencetext.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -94,7 +94,8 @@ void TestTextLines::sameAsPlainReader_data()
     QTest::newRow("CR as the last byte") << block + block + "\r";
     QTest::newRow("tab, NUL and control bytes")
         << QByteArray("a\tb\x0B\x0C\x01\r\n\0z", 10) + block + "\t\x0D";
-    QTest::newRow("utf-8 with byte-order mark") << QByteArray("\xEF\xBB\xBF" "Caf\xC3\xA9\r\nx");
+    QTest::newRow("utf-8 with byte-order mark") << QByteArray("\xEF\xBB\xBF"
+                                                              "Caf\xC3\xA9\r\nx");
     QTest::newRow("byte-order mark only") << QByteArray("\xEF\xBB\xBF");
     QTest::newRow("byte-order mark, not utf-8") << QByteArray("\xEF\xBB\xBF\xE9t\xE9\r\n");
     QTest::newRow("windows-1252 late in a long file")

@@ -47,8 +47,7 @@ void TestTimeForm::timeForm_data()
                                           << "09 h 05 min 03 s.00"
                                           << " h ";
     QTest::newRow("ko_KR, day period first") << "ko_KR" << QString::fromUtf8("오후 2:35:07.45")
-                                             << QString::fromUtf8("오전 9:05:03.00")
-                                             << ":";
+                                             << QString::fromUtf8("오전 9:05:03.00") << ":";
     QTest::newRow("ja_JP") << "ja_JP"
                            << "14:35:07.45"
                            << "9:05:03.00"

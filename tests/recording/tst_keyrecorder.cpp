@@ -230,8 +230,9 @@ void TestKeyRecorder::restoredRowsComeAfterTheHeader()
                                               "A/14:35:07.50\t14:35:07.50\t50\tOFF\t"};
     f.recorder.restoreRows(earlier);
     f.recorder.restoreRows({});
-    QCOMPARE(f.rows().mid(2), (QStringList{QString::fromUtf8("A/14:35:07.00|14:35:07.00|0|ON|Start é"),
-                                           "A/14:35:07.50|14:35:07.50|50|OFF|"}));
+    QCOMPARE(f.rows().mid(2),
+             (QStringList{QString::fromUtf8("A/14:35:07.00|14:35:07.00|0|ON|Start é"),
+                          "A/14:35:07.50|14:35:07.50|50|OFF|"}));
     QCOMPARE(log.events.mid(log.events.indexOf("handled") + 1), QStringList{"rows 2+2"});
     // The recorder's own state goes on from where it was: B is still held.
     QCOMPARE(f.recorder.lastEdge(), pavlune::Edge::On);

@@ -55,42 +55,29 @@ void TestTimeTexts::stampReading_data()
     QTest::addColumn<QString>("keyStamp");
 
     const qint64 afternoon = (14 * 3600 + 35 * 60 + 7) * 1000LL;
-    QTest::newRow("24-hour") << TimeForm{} << afternoon + 450
-                             << "14:35:07.45";
-    QTest::newRow("5.2 s after midnight") << TimeForm{} << 5200LL
-                                          << "00:00:05.20";
-    QTest::newRow("0.05 s") << TimeForm{} << 50LL
-                            << "00:00:00.05";
-    QTest::newRow("midnight") << TimeForm{} << 0LL
-                              << "00:00:00.00";
-    QTest::newRow("last hundredth of the day") << TimeForm{} << 86399999LL
-                                               << "23:59:59.99";
+    QTest::newRow("24-hour") << TimeForm{} << afternoon + 450 << "14:35:07.45";
+    QTest::newRow("5.2 s after midnight") << TimeForm{} << 5200LL << "00:00:05.20";
+    QTest::newRow("0.05 s") << TimeForm{} << 50LL << "00:00:00.05";
+    QTest::newRow("midnight") << TimeForm{} << 0LL << "00:00:00.00";
+    QTest::newRow("last hundredth of the day") << TimeForm{} << 86399999LL << "23:59:59.99";
     QTest::newRow("hundredths truncated, never rounded up")
-        << TimeForm{} << afternoon + 999
-        << "14:35:07.99";
-    QTest::newRow("12-hour afternoon") << twelveHourForm() << afternoon + 450
-                                       << "2:35:07 PM.45";
-    QTest::newRow("12-hour just after midnight") << twelveHourForm() << 3000LL
-                                                 << "12:00:03 AM.00";
-    QTest::newRow("12-hour noon") << twelveHourForm() << 12 * 3600 * 1000LL
-                                  << "12:00:00 PM.00";
+        << TimeForm{} << afternoon + 999 << "14:35:07.99";
+    QTest::newRow("12-hour afternoon") << twelveHourForm() << afternoon + 450 << "2:35:07 PM.45";
+    QTest::newRow("12-hour just after midnight") << twelveHourForm() << 3000LL << "12:00:03 AM.00";
+    QTest::newRow("12-hour noon") << twelveHourForm() << 12 * 3600 * 1000LL << "12:00:00 PM.00";
     QTest::newRow("24-hour without leading zero")
-        << formOf("H:mm:ss") << (9 * 3600 + 5 * 60 + 3) * 1000LL + 10
-        << "9:05:03.01";
+        << formOf("H:mm:ss") << (9 * 3600 + 5 * 60 + 3) * 1000LL + 10 << "9:05:03.01";
     QTest::newRow("h without a day period counts to 24")
-        << formOf("h.mm.ss") << afternoon + 450
-        << "14.35.07.45";
-    QTest::newRow("day period first")
-        << formOf("AP h:mm:ss", "오전", "오후") << afternoon + 450
-        << QString::fromUtf8("오후 2:35:07.45");
+        << formOf("h.mm.ss") << afternoon + 450 << "14.35.07.45";
+    QTest::newRow("day period first") << formOf("AP h:mm:ss", "오전", "오후") << afternoon + 450
+                                      << QString::fromUtf8("오후 2:35:07.45");
     QTest::newRow("morning, day period first, padded")
         << formOf("a hh:mm:ss", "上午", "下午") << (9 * 3600 + 5 * 60 + 3) * 1000LL
         << QString::fromUtf8("上午 09:05:03.00");
     QTest::newRow("quoted words") << formOf("HH 'h' mm 'min' ss 's'") << afternoon + 450
                                   << "14 h 35 min 07 s.45";
     QTest::newRow("letters that are no field, and a quote")
-        << formOf("H''m z") << afternoon
-        << "14'35 z.00";
+        << formOf("H''m z") << afternoon << "14'35 z.00";
 }
 
 void TestTimeTexts::stampReading()

@@ -243,8 +243,7 @@ void TestRoradeVavez::keyboardLayouts_data()
     QTest::newRow("German o umlaut, at the US ;") << 0xD6 << "ö" << 47 << none << "";
     QTest::newRow("Dvorak o, at the US s") << int(Qt::Key_O) << "o" << 39 << none << "O";
     QTest::newRow("Russian ef, at the US a") << 0x424 << "ф" << 38 << none << "A";
-    QTest::newRow("Russian ef with Shift") << 0x424 << "Ф" << 38 << int(Qt::ShiftModifier)
-                                           << "A";
+    QTest::newRow("Russian ef with Shift") << 0x424 << "Ф" << 38 << int(Qt::ShiftModifier) << "A";
     QTest::newRow("Russian ef with Ctrl, no text")
         << 0x424 << "" << 38 << int(Qt::ControlModifier) << "A";
     QTest::newRow("Russian ya, at the US z") << 0x42F << "я" << 52 << none << "Z";
@@ -268,8 +267,7 @@ void TestRoradeVavez::keyboardLayouts()
     QVERIFY(f.show());
     for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
         f.setHundredths(type == QEvent::KeyPress ? 10 : 30);
-        QKeyEvent event(type, key, Qt::KeyboardModifiers(modifiers), quint32(keycode), 0, 0,
-                        text);
+        QKeyEvent event(type, key, Qt::KeyboardModifiers(modifiers), quint32(keycode), 0, 0, text);
         QApplication::sendEvent(f.focusWidget(), &event);
     }
     f.window().flushPendingRelease();
@@ -541,8 +539,8 @@ void TestRoradeVavez::clearRecord()
     // The rows were never saved: the user is asked first.
     f.dialogs.unsavedAnswers << pavlune::Dialogs::UnsavedAnswer::Discard;
     f.clickMenu("mnuClearRecord");
-    QCOMPARE(f.dialogs.unsavedQuestions,
-             QList<pavlune::Dialogs::UnsavedWork>{pavlune::Dialogs::UnsavedWork::RecordBeforeClear});
+    QCOMPARE(f.dialogs.unsavedQuestions, QList<pavlune::Dialogs::UnsavedWork>{
+                                             pavlune::Dialogs::UnsavedWork::RecordBeforeClear});
     QCOMPARE(f.rows(), QStringList{kHeader});
     const QColor idle = f.window().palette().color(QPalette::Button);
     QCOMPARE(background(f.keyLabel('A')), idle);
@@ -679,7 +677,7 @@ void TestRoradeVavez::settingsSaveFailureToldOnce()
 void TestRoradeVavez::closePrompt_data()
 {
     using Answer = pavlune::Dialogs::UnsavedAnswer;
-    QTest::addColumn<QString>("steps"); // "tap", "save", "clear"
+    QTest::addColumn<QString>("steps");         // "tap", "save", "clear"
     QTest::addColumn<QList<Answer>>("answers"); // to the questions about unsaved rows
     QTest::addColumn<QString>("saveAnswer");    // file name for Save Record, empty to cancel
     QTest::addColumn<QString>("questions");     // "clear" and "close", in the order asked
@@ -687,26 +685,30 @@ void TestRoradeVavez::closePrompt_data()
     QTest::addColumn<bool>("closed");
     QTest::addColumn<int>("linesWritten"); // in the record file, -1 when none
 
-    QTest::newRow("header only") << "" << QList<Answer>{} << "" << "" << 1 << true << -1;
-    QTest::newRow("unsaved, cancel")
-        << "tap" << QList<Answer>{Answer::Cancel} << "" << "close" << 3 << false << -1;
-    QTest::newRow("unsaved, discard")
-        << "tap" << QList<Answer>{Answer::Discard} << "" << "close" << 3 << true << -1;
-    QTest::newRow("unsaved, save")
-        << "tap" << QList<Answer>{Answer::Save} << "rec.txt" << "close" << 3 << true << 3;
-    QTest::newRow("unsaved, save cancelled")
-        << "tap" << QList<Answer>{Answer::Save} << "" << "close" << 3 << false << -1;
-    QTest::newRow("saved") << "tap save" << QList<Answer>{} << "rec.txt" << "" << 3 << true << 3;
-    QTest::newRow("appended after the save") << "tap save tap" << QList<Answer>{Answer::Cancel}
-                                             << "rec.txt" << "close" << 5 << false << 3;
-    QTest::newRow("saved, then cleared at once")
-        << "tap save clear" << QList<Answer>{} << "rec.txt" << "" << 1 << true << 3;
-    QTest::newRow("clear, discard")
-        << "tap clear" << QList<Answer>{Answer::Discard} << "" << "clear" << 1 << true << -1;
-    QTest::newRow("clear, go back") << "tap clear" << QList<Answer>{Answer::Cancel, Answer::Cancel}
-                                    << "" << "clear close" << 3 << false << -1;
-    QTest::newRow("clear, save")
-        << "tap clear" << QList<Answer>{Answer::Save} << "rec.txt" << "clear" << 1 << true << 3;
+    QTest::newRow("header only") << "" << QList<Answer>{} << ""
+                                 << "" << 1 << true << -1;
+    QTest::newRow("unsaved, cancel") << "tap" << QList<Answer>{Answer::Cancel} << ""
+                                     << "close" << 3 << false << -1;
+    QTest::newRow("unsaved, discard") << "tap" << QList<Answer>{Answer::Discard} << ""
+                                      << "close" << 3 << true << -1;
+    QTest::newRow("unsaved, save") << "tap" << QList<Answer>{Answer::Save} << "rec.txt"
+                                   << "close" << 3 << true << 3;
+    QTest::newRow("unsaved, save cancelled") << "tap" << QList<Answer>{Answer::Save} << ""
+                                             << "close" << 3 << false << -1;
+    QTest::newRow("saved") << "tap save" << QList<Answer>{} << "rec.txt"
+                           << "" << 3 << true << 3;
+    QTest::newRow("appended after the save")
+        << "tap save tap" << QList<Answer>{Answer::Cancel} << "rec.txt"
+        << "close" << 5 << false << 3;
+    QTest::newRow("saved, then cleared at once") << "tap save clear" << QList<Answer>{} << "rec.txt"
+                                                 << "" << 1 << true << 3;
+    QTest::newRow("clear, discard") << "tap clear" << QList<Answer>{Answer::Discard} << ""
+                                    << "clear" << 1 << true << -1;
+    QTest::newRow("clear, go back")
+        << "tap clear" << QList<Answer>{Answer::Cancel, Answer::Cancel} << ""
+        << "clear close" << 3 << false << -1;
+    QTest::newRow("clear, save") << "tap clear" << QList<Answer>{Answer::Save} << "rec.txt"
+                                 << "clear" << 1 << true << 3;
     QTest::newRow("clear, save cancelled")
         << "tap clear" << QList<Answer>{Answer::Save, Answer::Discard} << ""
         << "clear close" << 3 << true << -1;
@@ -766,12 +768,12 @@ void TestRoradeVavez::closingClosesHelp_data()
     QTest::newRow("no edits") << "" << QList<Answer>{} << "file" << true << QByteArray("Help\r\n");
     QTest::newRow("edits, save") << "More" << QList<Answer>{Answer::Save} << "file" << true
                                  << QByteArray("Help\r\nMore\r\n");
-    QTest::newRow("edits, discard") << "More" << QList<Answer>{Answer::Discard} << "file" << true
-                                    << QByteArray("Help\r\n");
-    QTest::newRow("edits, cancel") << "More" << QList<Answer>{Answer::Cancel} << "file" << false
-                                   << QByteArray("Help\r\n");
-    QTest::newRow("edits, save fails") << "More" << QList<Answer>{Answer::Save} << "folder"
-                                       << false << QByteArray();
+    QTest::newRow("edits, discard")
+        << "More" << QList<Answer>{Answer::Discard} << "file" << true << QByteArray("Help\r\n");
+    QTest::newRow("edits, cancel")
+        << "More" << QList<Answer>{Answer::Cancel} << "file" << false << QByteArray("Help\r\n");
+    QTest::newRow("edits, save fails")
+        << "More" << QList<Answer>{Answer::Save} << "folder" << false << QByteArray();
 }
 
 void TestRoradeVavez::closingClosesHelp()
@@ -813,7 +815,8 @@ void TestRoradeVavez::closingClosesHelp()
                  pavlune::Dialogs::UnsavedWork::HelpBeforeClose);
     QCOMPARE(help->isVisible(), !closed);
     QCOMPARE(editor->isVisible(), !closed);
-    QCOMPARE(editor->hasUnsavedEdits(), !closed || answers.value(0) == pavlune::Dialogs::UnsavedAnswer::Discard);
+    QCOMPARE(editor->hasUnsavedEdits(),
+             !closed || answers.value(0) == pavlune::Dialogs::UnsavedAnswer::Discard);
     QCOMPARE(f.readFile(pavlune::kHelpFileName), helpFile);
 }
 

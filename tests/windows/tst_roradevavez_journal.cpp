@@ -176,14 +176,12 @@ void TestJournalWindow::offerAnswers_data()
     QTest::addColumn<bool>("kept"); // the journal is there for the next start
 
     QTest::newRow("later") << QList<Answer>{Answer::Later} << QList<bool>{} << 1 << false << true;
-    QTest::newRow("discard, sure") << QList<Answer>{Answer::Discard} << QList<bool>{true} << 1
-                                   << false << false;
-    QTest::newRow("discard, not sure, later")
-        << QList<Answer>{Answer::Discard, Answer::Later} << QList<bool>{false} << 2 << false
-        << true;
-    QTest::newRow("discard, not sure, restore")
-        << QList<Answer>{Answer::Discard, Answer::Restore} << QList<bool>{false} << 2 << true
-        << false;
+    QTest::newRow("discard, sure")
+        << QList<Answer>{Answer::Discard} << QList<bool>{true} << 1 << false << false;
+    QTest::newRow("discard, not sure, later") << QList<Answer>{Answer::Discard, Answer::Later}
+                                              << QList<bool>{false} << 2 << false << true;
+    QTest::newRow("discard, not sure, restore") << QList<Answer>{Answer::Discard, Answer::Restore}
+                                                << QList<bool>{false} << 2 << true << false;
 }
 
 void TestJournalWindow::offerAnswers()

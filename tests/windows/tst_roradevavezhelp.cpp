@@ -1,5 +1,5 @@
-#include "common/scripteddialogs.h"
 #include "common/fakeclock.h"
+#include "common/scripteddialogs.h"
 #include "recording/timetexts.h"
 #include "windows/activationtracker.h"
 #include "windows/roradevavezhelp.h"
@@ -11,11 +11,11 @@
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>
-#include <QPointer>
-#include <QTimer>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/scripteddialogs.h"
 #include "common/fakeclock.h"
+#include "common/scripteddialogs.h"
 #include "windows/roradevavez.h"
 
 #include <QByteArray>
