@@ -7,6 +7,8 @@
 #include "common/faketarget.h"
 #include "common/scripteddialogs.h"
 #include "files/filecommands.h"
+#include "files/session.h"
+#include "files/timeform.h"
 #include "recording/clock.h"
 #include "recording/recordlist.h"
 #include "recording/timetexts.h"
@@ -19,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -51,8 +54,9 @@ void showAndWait(QWidget *window)
 struct Window
 {
     // With a journal folder, the window keeps its unsaved rows in a journal there.
-    explicit Window(std::size_t rows, const QString &journalFolder = {})
-        : window(&dialogs, nullptr, journalFolder)
+    Window(std::size_t rows, const QString &programFolder, const QString &journalFolder = {})
+        : session(clock, timeFormFor(QLocale::system()), dialogs, journalFolder),
+          window(session, dialogs, programFolder, &dialogs)
     {
         window.findChild<QLineEdit *>(QStringLiteral("Action0"))
             ->setText(QString::fromLatin1(kTypicalAction));
@@ -96,6 +100,8 @@ struct Window
     std::size_t rows() { return window.recorder().rows().size(); }
 
     ScriptedDialogs dialogs;
+    SystemClock clock;
+    Session session;
     RoradeVavez window;
     QWidget *capture = nullptr;
 };
@@ -202,23 +208,22 @@ int main(int argc, char *argv[])
         return only.isEmpty() || only.contains(QLatin1String(section));
     };
     QTemporaryDir folder;
-    QDir::setCurrent(folder.path());
-    const QString dir = QDir::currentPath();
+    const QString dir = folder.path();
     const auto path = [&dir](const char *name) { return dir + QLatin1Char('/') + name; };
 
     // Three windows, so that the sizes can be measured in turn.
     const std::size_t sizes[] = {10, 32767, 1000000};
     const bool needsLarge = wants("keys") || wants("repaint") || wants("save") || wants("memory");
-    Window small(sizes[0]);
-    Window middle(wants("keys") ? sizes[1] : 1);
-    Window large(1);
+    Window small(sizes[0], dir);
+    Window middle(wants("keys") ? sizes[1] : 1, dir);
+    Window large(1, dir);
     const std::size_t heapBefore = heapInUse();
     large.fill(needsLarge ? sizes[2] : 1);
     const std::size_t heapAfter = heapInUse();
     // The same sizes with the journal on, in a folder of the same file system.
     const QString journalFolder = dir + QStringLiteral("/journal");
-    Window smallJournaled(wants("keys") ? sizes[0] : 1, journalFolder);
-    Window largeJournaled(wants("keys") ? sizes[2] : 1, journalFolder);
+    Window smallJournaled(wants("keys") ? sizes[0] : 1, dir, journalFolder);
+    Window largeJournaled(wants("keys") ? sizes[2] : 1, dir, journalFolder);
     Window *const windows[] = {&small, &middle, &large, &smallJournaled, &largeJournaled};
     constexpr int kWindows = 5;
 
@@ -351,7 +356,7 @@ int main(int argc, char *argv[])
             SystemClock clock;
             TimeTexts timeTexts(clock);
             RecordList record;
-            FileCommands commands(target, dialogs, timeTexts, record);
+            FileCommands commands(dialogs, timeTexts, record, &target);
             const auto [figure, floor] = interleaved(
                 kSamples,
                 [&](int i) {

@@ -11,8 +11,8 @@
 
 namespace pavlune {
 
-FileCommands::FileCommands(CommandTarget &target, Dialogs &dialogs, TimeTexts &timeTexts,
-                           const RecordList &record)
+FileCommands::FileCommands(Dialogs &dialogs, TimeTexts &timeTexts, const RecordList &record,
+                           CommandTarget *target)
     : m_target(target), m_dialogs(dialogs), m_timeTexts(timeTexts), m_record(record)
 {
 }
@@ -53,18 +53,18 @@ void FileCommands::loadActions()
                 QStringLiteral("The action file \"%1\" is empty: no action changed.").arg(path));
             return;
         }
-        m_target.setCaption(captionFor(path));
+        m_target->setCaption(captionFor(path));
         const qsizetype count = std::min<qsizetype>(content.lines.size(), kKeyCount);
         for (qsizetype keyIndex = 0; keyIndex < count; ++keyIndex)
-            m_target.setActionText(int(keyIndex), content.lines.at(keyIndex));
+            m_target->setActionText(int(keyIndex), content.lines.at(keyIndex));
         // A full set ends the command at its 26th line, before the settings are saved.
         if (count == kKeyCount) {
-            m_target.focusCapture();
+            m_target->focusCapture();
             return;
         }
     }
-    m_target.saveSettings();
-    m_target.focusCapture();
+    m_target->saveSettings();
+    m_target->focusCapture();
 }
 
 void FileCommands::saveActions()
@@ -73,20 +73,20 @@ void FileCommands::saveActions()
     if (m_dialogs.chooseSave(m_actionDialog)) {
         QByteArray bytes;
         for (int keyIndex = 0; keyIndex < kKeyCount; ++keyIndex)
-            appendLine(bytes, QStringView(m_target.actionText(keyIndex)));
+            appendLine(bytes, QStringView(m_target->actionText(keyIndex)));
         const QString error = writeFileSafely(m_actionDialog.fileName, bytes);
         if (!error.isEmpty())
             m_dialogs.message(error);
     }
-    m_target.saveSettings();
-    m_target.focusCapture();
+    m_target->saveSettings();
+    m_target->focusCapture();
 }
 
 void FileCommands::clearActions()
 {
     for (int keyIndex = 0; keyIndex < kKeyCount; ++keyIndex)
-        m_target.setActionText(keyIndex, QString());
-    m_target.setCaption(QString::fromLatin1(kProgramName));
+        m_target->setActionText(keyIndex, QString());
+    m_target->setCaption(QString::fromLatin1(kProgramName));
     m_actionDialog.fileName.clear();
 }
 
@@ -134,7 +134,7 @@ QString FileCommands::writeRecord(const QString &path) const
 bool FileCommands::saveRecord()
 {
     m_recordDialog.filter = QString::fromLatin1(kRecordFilter);
-    if (m_target.autoSaveRecordFileId())
+    if (m_target->autoSaveRecordFileId())
         m_recordDialog.fileName =
             proposedRecordName(m_actionDialog.fileName, m_timeTexts.recordFileId());
     bool written = false;
@@ -145,8 +145,8 @@ bool FileCommands::saveRecord()
         else
             m_dialogs.message(error);
     }
-    m_target.saveSettings();
-    m_target.focusCapture();
+    m_target->saveSettings();
+    m_target->focusCapture();
     return written;
 }
 

@@ -32,8 +32,11 @@ public:
 class FileCommands
 {
 public:
-    FileCommands(CommandTarget &target, Dialogs &dialogs, TimeTexts &timeTexts,
-                 const RecordList &record);
+    FileCommands(Dialogs &dialogs, TimeTexts &timeTexts, const RecordList &record,
+                 CommandTarget *target = nullptr);
+
+    // The window the commands work on; it comes after the commands are made.
+    void setTarget(CommandTarget *target) { m_target = target; }
 
     FileDialogState &actionDialog() { return m_actionDialog; } // CommonDialog1
     FileDialogState &recordDialog() { return m_recordDialog; } // CommonDialog2
@@ -54,7 +57,7 @@ private:
     // The record's rows, one a line; empty on success, else why not.
     QString writeRecord(const QString &path) const;
 
-    CommandTarget &m_target;
+    CommandTarget *m_target;
     Dialogs &m_dialogs;
     TimeTexts &m_timeTexts;
     const RecordList &m_record;

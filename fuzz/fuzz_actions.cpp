@@ -22,7 +22,7 @@ struct Window
     RecordList record;
     FakeTarget target;
     ScriptedDialogs dialogs;
-    FileCommands commands{target, dialogs, texts, record};
+    FileCommands commands{dialogs, texts, record, &target};
 
     Window() { target.actions.fill(QStringLiteral("before")); }
 

@@ -14,6 +14,8 @@ class QtDialogs final : public Dialogs
 {
 public:
     explicit QtDialogs(QWidget *parent = nullptr);
+    // The window the dialogs open over, for dialogs made before their window.
+    void setParentWindow(QWidget *parent) { m_parent = parent; }
 
     QString showOpen(const FileDialogState &state) override;
     QString showSave(const FileDialogState &state) override;

@@ -6,9 +6,7 @@
 #include "files/savefile.h"
 #include "files/settingsfile.h"
 #include "files/textlines.h"
-#include "files/timeform.h"
 #include "windows/keycapture.h"
-#include "windows/qtdialogs.h"
 #include "windows/recordmodel.h"
 #include "windows/recordview.h"
 #include "windows/roradevavezhelp.h"
@@ -20,13 +18,11 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDir>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenuBar>
 #include <QValidator>
 
@@ -104,14 +100,10 @@ public:
 
 } // namespace
 
-RoradeVavez::RoradeVavez(Dialogs *dialogs, Clock *clock, QString journalFolder, QWidget *parent)
-    : QMainWindow(parent), m_ownClock(clock ? nullptr : std::make_unique<SystemClock>()),
-      m_clock(clock ? *clock : *m_ownClock),
-      m_ownDialogs(dialogs ? nullptr : std::make_unique<QtDialogs>(this)),
-      m_dialogs(dialogs ? *dialogs : *m_ownDialogs), m_programFolder(QDir::currentPath()),
-      m_timeTexts(m_clock, timeFormFor(QLocale::system())), m_recorder(m_timeTexts, m_actions),
-      m_fileCommands(*this, m_dialogs, m_timeTexts, m_recorder.rows()),
-      m_journal(std::move(journalFolder))
+RoradeVavez::RoradeVavez(Session &session, Dialogs &dialogs, QString programFolder,
+                         Dialogs *helpDialogs, QWidget *parent)
+    : QMainWindow(parent), m_session(session), m_dialogs(dialogs), m_helpDialogs(helpDialogs),
+      m_programFolder(std::move(programFolder))
 {
     setWindowTitle(QString::fromLatin1(kProgramName));
     // A fixed window with no minimize or maximize button.
@@ -133,7 +125,8 @@ RoradeVavez::RoradeVavez(Dialogs *dialogs, Clock *clock, QString journalFolder, 
     fitToFonts();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    m_recorder.setListener(this);
+    m_session.recorder.setListener(this);
+    m_session.fileCommands.setTarget(this);
     // At the first show: the fonts are final once the window is polished, and
     // the first letter typed is recorded without a click.
     m_activationTracker.track(
@@ -146,11 +139,9 @@ RoradeVavez::RoradeVavez(Dialogs *dialogs, Clock *clock, QString journalFolder, 
 
 RoradeVavez::~RoradeVavez()
 {
-    // Widgets outlive the members they refer to; cut them off while all is whole.
-    m_help.reset();
-    m_recorder.setListener(nullptr);
-    delete m_capture;
-    m_capture = nullptr;
+    // The session outlives the window: it tells the window nothing more.
+    m_session.recorder.setListener(nullptr);
+    m_session.fileCommands.setTarget(nullptr);
 }
 
 void RoradeVavez::fitToFonts()
@@ -199,7 +190,7 @@ void RoradeVavez::buildKeyGrid(QWidget *client)
             box->setMaxLength(int(kLoadSizeLimit));
             box->setValidator(oneLine);
             connect(box, &QLineEdit::textChanged, this, [this, keyIndex](const QString &text) {
-                m_actions.setText(keyIndex, text.toStdString());
+                m_session.actions.setText(keyIndex, text.toStdString());
             });
             m_actionBoxes[keyIndex] = box;
         }
@@ -220,7 +211,7 @@ void RoradeVavez::buildControls(QWidget *client)
     addLine(client, "Line2", 3720, 6000, 3000);
     addLine(client, "Line3", 3720, 6000, 6360);
 
-    m_recordModel = new RecordModel(m_recorder.rows(), this);
+    m_recordModel = new RecordModel(m_session.recorder.rows(), this);
     m_recordView = place(new RecordView(client), "lstActions", 6240, 240, 6135, 6105);
     m_recordView->setModel(m_recordModel);
 
@@ -228,10 +219,10 @@ void RoradeVavez::buildControls(QWidget *client)
                         7920, 0, 1575, 195);
     fitToCaption(m_recordOff, m_recordOff->sizeHint());
     m_recordOff->setChecked(true);
-    m_recorder.setIncludeOffAction(true);
+    m_session.recorder.setIncludeOffAction(true);
     // The recorder follows the box whoever changes it; only the user's click saves.
     connect(m_recordOff, &QCheckBox::toggled, this,
-            [this](bool checked) { m_recorder.setIncludeOffAction(checked); });
+            [this](bool checked) { m_session.recorder.setIncludeOffAction(checked); });
     connect(m_recordOff, &QCheckBox::clicked, this, &RoradeVavez::recordOffClicked);
 
     m_autoSaveRecordFileId =
@@ -241,7 +232,8 @@ void RoradeVavez::buildControls(QWidget *client)
     m_autoSaveRecordFileId->setChecked(true);
 
     // Below the client area: never seen, but it holds the focus.
-    m_capture = place(new KeyCapture(m_recorder, m_clock, client), "Text1", 1680, 6840, 1095, 285);
+    m_capture = place(new KeyCapture(m_session.recorder, m_session.clock, client), "Text1", 1680,
+                      6840, 1095, 285);
 }
 
 QAction *RoradeVavez::addMenuCommand(const char *objectName, const QString &caption,
@@ -262,11 +254,11 @@ void RoradeVavez::buildMenu()
     // The entries are commands in the window itself, not in a desktop-wide menu.
     menuBar()->setNativeMenuBar(false);
     addMenuCommand("mnuLoadActions", QStringLiteral("Load Actions"),
-                   [this] { m_fileCommands.loadActions(); });
+                   [this] { m_session.fileCommands.loadActions(); });
     addMenuCommand("mnuSaveActions", QStringLiteral("Save Actions"),
-                   [this] { m_fileCommands.saveActions(); });
+                   [this] { m_session.fileCommands.saveActions(); });
     addMenuCommand("mnuClearActions", QStringLiteral("Clear Actions"),
-                   [this] { m_fileCommands.clearActions(); });
+                   [this] { m_session.fileCommands.clearActions(); });
     m_changeActions = addMenuCommand("mnuChangeActions", QString::fromLatin1(kEnableChangeActions),
                                      [this] { toggleActionEditing(); });
     addMenuCommand("mnuSaveRecord", QStringLiteral("Save Record"), [this] { saveRecord(); });
@@ -295,10 +287,10 @@ void RoradeVavez::flushPendingRelease()
 
 void RoradeVavez::offerLeftJournals()
 {
-    if (m_leftJournalsOffered || !m_journal.isEnabled())
+    if (m_leftJournalsOffered || !m_session.journal.isEnabled())
         return;
     m_leftJournalsOffered = true;
-    auto leftJournals = LeftJournal::claimAll(m_journal.folder(), m_journal.path());
+    auto leftJournals = LeftJournal::claimAll(m_session.journal.folder(), m_session.journal.path());
     if (leftJournals.empty())
         return;
     for (auto &left : leftJournals) {
@@ -307,11 +299,11 @@ void RoradeVavez::offerLeftJournals()
         for (;;) {
             const Dialogs::RestoreAnswer answer = m_dialogs.askRestore(record);
             if (answer == Dialogs::RestoreAnswer::Restore) {
-                m_recorder.restoreRows(left->rows());
-                if (!m_journal.hasFailed() && !m_journal.path().isEmpty()) {
+                m_session.recorder.restoreRows(left->rows());
+                if (!m_session.journal.hasFailed() && !m_session.journal.path().isEmpty()) {
                     // The rows are on the disk in this run's journal before the
                     // earlier one goes.
-                    m_journal.syncNow();
+                    m_session.journal.syncNow();
                     (void)left->remove();
                 } else {
                     m_restoredJournals.push_back(std::move(left));
@@ -337,7 +329,7 @@ void RoradeVavez::offerLeftJournals()
 void RoradeVavez::activated()
 {
     loadSettings();
-    m_recorder.ensureHeader();
+    m_session.recorder.ensureHeader();
     // Once, when the window is up, so that the questions stand over it.
     if (!m_leftJournalsOffered)
         QMetaObject::invokeMethod(this, &RoradeVavez::offerLeftJournals, Qt::QueuedConnection);
@@ -350,8 +342,8 @@ void RoradeVavez::loadSettings()
     const auto folderOrProgramFolder = [this](const QString &folder) {
         return folder.isEmpty() ? m_programFolder : folder;
     };
-    FileDialogState &actionDialog = m_fileCommands.actionDialog();
-    FileDialogState &recordDialog = m_fileCommands.recordDialog();
+    FileDialogState &actionDialog = m_session.fileCommands.actionDialog();
+    FileDialogState &recordDialog = m_session.fileCommands.recordDialog();
     Settings settings;
     settings.recordOff = m_recordOff->isChecked() ? 1 : 0;
     settings.autoSaveRecordFileId = m_autoSaveRecordFileId->isChecked() ? 1 : 0;
@@ -371,8 +363,8 @@ void RoradeVavez::saveSettings()
     Settings settings;
     settings.recordOff = m_recordOff->isChecked() ? 1 : 0;
     settings.autoSaveRecordFileId = m_autoSaveRecordFileId->isChecked() ? 1 : 0;
-    settings.actionFolder = m_fileCommands.actionDialog().startFolder;
-    settings.recordFolder = m_fileCommands.recordDialog().startFolder;
+    settings.actionFolder = m_session.fileCommands.actionDialog().startFolder;
+    settings.recordFolder = m_session.fileCommands.recordDialog().startFolder;
     const QString error = SettingsFile::save(m_programFolder, settings);
     if (error.isEmpty()) {
         m_settingsErrorShown = false;
@@ -421,7 +413,7 @@ void RoradeVavez::clearRecord()
         focusCapture();
         return;
     }
-    m_recorder.reset();
+    m_session.recorder.reset();
     // The caption stays as it is: the next toggle then only restores it.
     setActionBoxesEnabled(false);
     focusCapture();
@@ -429,7 +421,7 @@ void RoradeVavez::clearRecord()
 
 bool RoradeVavez::saveRecord()
 {
-    if (!m_fileCommands.saveRecord())
+    if (!m_session.fileCommands.saveRecord())
         return false;
     forgetUnsavedRows();
     return true;
@@ -470,7 +462,7 @@ bool RoradeVavez::settleUnsavedHelp()
 void RoradeVavez::forgetUnsavedRows()
 {
     m_recordUnsaved = false;
-    m_journal.remove();
+    m_session.journal.remove();
     for (auto &left : m_restoredJournals)
         (void)left->remove();
     m_restoredJournals.clear();
@@ -478,7 +470,7 @@ void RoradeVavez::forgetUnsavedRows()
 
 void RoradeVavez::journalRows(std::size_t first, std::size_t count)
 {
-    const QString error = m_journal.append(m_recorder.rows(), first, count);
+    const QString error = m_session.journal.append(m_session.recorder.rows(), first, count);
     if (error.isEmpty())
         return;
     // Told once the key event is over: a message box must not open inside it.
@@ -496,9 +488,8 @@ void RoradeVavez::journalRows(std::size_t first, std::size_t count)
 void RoradeVavez::showHelp()
 {
     if (!m_help) {
-        // Qt's dialogs of the help windows open over them, not over this one.
         m_help = std::make_unique<RoradeVavezHelp>(
-            m_activationTracker, m_ownDialogs ? nullptr : &m_dialogs, m_timeTexts,
+            m_activationTracker, m_helpDialogs, m_session.timeTexts,
             joinPath(m_programFolder, QString::fromLatin1(kHelpFileName)));
     }
     m_help->showAndActivate();

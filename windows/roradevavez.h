@@ -2,6 +2,7 @@
 
 #include "files/filecommands.h"
 #include "files/journal.h"
+#include "files/session.h"
 #include "recording/keyrecorder.h"
 #include "windows/activationtracker.h"
 
@@ -18,7 +19,6 @@ class QLineEdit;
 
 namespace pavlune {
 
-class Clock;
 class Dialogs;
 class KeyCapture;
 class RecordModel;
@@ -36,24 +36,25 @@ public:
     static constexpr char kEnableChangeActions[] = "Enable Change Actions ";
     static constexpr char kDisableChangeActions[] = "Disable Change Actions";
 
-    // Null dialogs or clock stand for Qt's dialogs and the system clock. The
-    // unsaved rows are kept in a journal in the journal folder, and journals
-    // that earlier runs left there are offered back once the window is shown;
-    // without a folder there is no journal.
-    explicit RoradeVavez(Dialogs *dialogs = nullptr, Clock *clock = nullptr,
-                         QString journalFolder = {}, QWidget *parent = nullptr);
+    // The window shows the session and hands it the user's keys and commands;
+    // the session outlives it. The program folder holds the settings, help and
+    // description files. The unsaved rows go to the session's journal, and
+    // journals that earlier runs left are offered back once the window is up.
+    // The help windows ask through helpDialogs, or, without them, through
+    // Qt's dialogs over themselves.
+    RoradeVavez(Session &session, Dialogs &dialogs, QString programFolder,
+                Dialogs *helpDialogs = nullptr, QWidget *parent = nullptr);
     ~RoradeVavez() override;
 
     // The help windows register here, so that moving between the program's
     // windows counts as activation.
     ActivationTracker &activationTracker() { return m_activationTracker; }
 
-    KeyRecorder &recorder() { return m_recorder; }
-    FileCommands &fileCommands() { return m_fileCommands; }
+    KeyRecorder &recorder() { return m_session.recorder; }
+    FileCommands &fileCommands() { return m_session.fileCommands; }
     RecordView *recordView() const { return m_recordView; }
     // The folder the program was started in (the working directory at creation).
     const QString &programFolder() const { return m_programFolder; }
-    SessionJournal &journal() { return m_journal; }
     // The record holds rows that no "Save Record" has written.
     bool hasUnsavedRows() const { return m_recordUnsaved; }
 
@@ -110,17 +111,11 @@ private:
     bool autoSaveRecordFileId() const override;
     void focusCapture() override;
 
-    std::unique_ptr<Clock> m_ownClock;
-    Clock &m_clock;
-    std::unique_ptr<Dialogs> m_ownDialogs;
+    Session &m_session;
     Dialogs &m_dialogs;
+    Dialogs *m_helpDialogs;
     const QString m_programFolder; // Dir1, fixed at creation
-    TimeTexts m_timeTexts;
-    ActionTable m_actions;
-    KeyRecorder m_recorder;
-    FileCommands m_fileCommands;
     ActivationTracker m_activationTracker;
-    SessionJournal m_journal;
     // Journals of earlier runs restored while this run's journal was off:
     // they go when their rows are saved or thrown away.
     std::vector<std::unique_ptr<LeftJournal>> m_restoredJournals;

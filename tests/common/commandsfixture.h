@@ -18,7 +18,7 @@ template <typename ScriptDialogs> struct CommandsFixture
     pavlune::KeyRecorder recorder{texts, table};
     FakeTarget target;
     ScriptDialogs dialogs;
-    pavlune::FileCommands commands{target, dialogs, texts, recorder.rows()};
+    pavlune::FileCommands commands{dialogs, texts, recorder.rows(), &target};
 
     CommandsFixture() { recorder.ensureHeader(); }
 

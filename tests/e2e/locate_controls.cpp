@@ -7,13 +7,19 @@
 // output line is "window name x y" (the centre of the control, in the
 // coordinates of its top-level window) or "window size width height".
 
+#include "files/session.h"
+#include "files/timeform.h"
+#include "recording/clock.h"
 #include "windows/programstart.h"
+#include "windows/qtdialogs.h"
 #include "windows/roradevavez.h"
 #include "windows/roradevavezhelp.h"
 #include "windows/roradevavezhelpedit.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QLocale>
 #include <QMenuBar>
 #include <QTest>
 
@@ -47,7 +53,11 @@ int main(int argc, char *argv[])
 {
     const auto app = pavlune::startApplication(argc, argv);
 
-    pavlune::RoradeVavez main;
+    pavlune::SystemClock clock;
+    pavlune::QtDialogs dialogs;
+    pavlune::Session session(clock, pavlune::timeFormFor(QLocale::system()), dialogs);
+    pavlune::RoradeVavez main(session, dialogs, QDir::currentPath());
+    dialogs.setParentWindow(&main);
     main.show();
     if (!QTest::qWaitForWindowExposed(&main))
         qFatal("the main window was not shown");

@@ -17,24 +17,23 @@
 #include "windows/recordview.h"
 
 WindowFixture::WindowFixture(const QString &journalFolder)
-    : m_journalFolder(journalFolder.isEmpty() ? m_dataDir.filePath("journal") : journalFolder),
-      m_previousFolder(QDir::currentPath())
+    : m_folder(QDir(m_dir.path()).canonicalPath()),
+      m_journalFolder(journalFolder.isEmpty() ? m_dataDir.filePath("journal") : journalFolder),
+      m_session(
+          std::make_unique<pavlune::Session>(clock, pavlune::TimeForm{}, dialogs, m_journalFolder))
 {
-    QDir::setCurrent(m_dir.path());
-    m_folder = QDir::currentPath();
     setHundredths(0);
 }
 
 WindowFixture::~WindowFixture()
 {
     m_window.reset();
-    QDir::setCurrent(m_previousFolder);
 }
 
 pavlune::RoradeVavez &WindowFixture::create()
 {
     if (!m_window)
-        m_window = std::make_unique<pavlune::RoradeVavez>(&dialogs, &clock, m_journalFolder);
+        m_window = std::make_unique<pavlune::RoradeVavez>(*m_session, dialogs, m_folder, &dialogs);
     return *m_window;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/fakeclock.h"
 #include "common/scripteddialogs.h"
+#include "files/session.h"
 #include "windows/roradevavez.h"
 
 #include <QByteArray>
@@ -15,16 +16,17 @@ class QLabel;
 class QLineEdit;
 class QCheckBox;
 
-// A main window in a program folder of its own (a temporary working directory),
-// with scripted dialogs, a clock the test sets, and a journal folder of its own
-// or the one given (where an earlier window left its journal). The working
-// directory is restored when the fixture goes.
+// A main window over a session of its own, in a program folder of its own (a
+// temporary folder), with scripted dialogs (the help windows' too), a clock the
+// test sets, and a journal folder of its own or the one given (where an
+// earlier window left its journal).
 class WindowFixture
 {
 public:
     explicit WindowFixture(const QString &journalFolder = {});
     ~WindowFixture();
     WindowFixture(const WindowFixture &) = delete;
+    // The window goes before the session it shows.
     WindowFixture &operator=(const WindowFixture &) = delete;
 
     // Creates the window; files the window reads at start go in before this.
@@ -80,12 +82,13 @@ public:
 
     ScriptedDialogs dialogs;
     FakeClock clock;
+    pavlune::Session &session() { return *m_session; }
 
 private:
     QTemporaryDir m_dir;
     QTemporaryDir m_dataDir;
     QString m_folder;
     QString m_journalFolder;
-    QString m_previousFolder;
+    std::unique_ptr<pavlune::Session> m_session;
     std::unique_ptr<pavlune::RoradeVavez> m_window;
 };

@@ -1,0 +1,11 @@
+#include "files/session.h"
+
+namespace pavlune {
+
+Session::Session(Clock &clock, TimeForm timeForm, Dialogs &dialogs, QString journalFolder)
+    : clock(clock), timeTexts(clock, std::move(timeForm)), recorder(timeTexts, actions),
+      fileCommands(dialogs, timeTexts, recorder.rows()), journal(std::move(journalFolder))
+{
+}
+
+} // namespace pavlune
