@@ -327,6 +327,18 @@ start_program() {
     PAVLUNE_PID=$!
 }
 
+# wait_main_window SIZE: waits until the program's main window is active and
+# checks that it is of the size its controls were measured in.
+wait_main_window() {
+    MAIN_WINDOW=
+    wait_until 20 "the main window" find_main_window
+    wait_active "$MAIN_WINDOW"
+    local geometry
+    geometry=$(xdotool getwindowgeometry "$MAIN_WINDOW" | sed -n 's/^ *Geometry: //p')
+    [ "$geometry" = "$1" ] ||
+        fail "the main window is $geometry, but the controls were measured in one of $1"
+}
+
 # The active window is one of the program's message boxes: named like the
 # main window, but not of its size.
 message_box_is_up() {
@@ -616,9 +628,7 @@ crash_and_restore() {
     local journal_folder="$home/.local/share/pavlune/journal"
     step "a second session in a fresh home: tap a (US), b (Russian), c (French), then kill -KILL"
     start_program "$home"
-    MAIN_WINDOW=
-    wait_until 20 "the main window" find_main_window
-    wait_active "$MAIN_WINDOW"
+    wait_main_window "${SIZE[main]}"
     xdotool key a
     sleep 0.2
     # Keys by their keycode, as the keyboard sends them: under a Russian
@@ -640,9 +650,7 @@ crash_and_restore() {
     start_program "$home"
     wait_until 20 "the question whether to restore the record" message_box_is_up
     xdotool key Return # Restore
-    MAIN_WINDOW=
-    wait_until 20 "the main window" find_main_window
-    wait_active "$MAIN_WINDOW"
+    wait_main_window "${SIZE[main]}"
     click "$MAIN_WINDOW" main mnuSaveRecord
     choose_file "Save As" "$RECORDS/restored.txt"
     expect_file "$RECORDS/restored.txt" "$WORK/journal-before-kill" \
@@ -684,13 +692,7 @@ CONF
         fail "under 16-point fonts the main window is $size, no wider than ${SIZE[main]}"
 
     start_program "$home" "${theme[@]}"
-    MAIN_WINDOW=
-    wait_until 20 "the main window" find_main_window
-    wait_active "$MAIN_WINDOW"
-    local geometry
-    geometry=$(xdotool getwindowgeometry "$MAIN_WINDOW" | sed -n 's/^ *Geometry: //p')
-    [ "$geometry" = "$size" ] ||
-        fail "under the theme the main window is $geometry, but was measured as $size"
+    wait_main_window "$size"
     import -window "$MAIN_WINDOW" "$THEME_SCREENSHOT" || fail "no screenshot under the theme"
     step "the main window under the theme is in $THEME_SCREENSHOT; click About"
     # shellcheck disable=SC2086 # "x y"
@@ -728,13 +730,7 @@ main() {
 
     step "start the program in $PROGRAM_FOLDER"
     start_program "$WORK/home"
-    MAIN_WINDOW=
-    wait_until 20 "the main window" find_main_window
-    wait_active "$MAIN_WINDOW"
-    local geometry
-    geometry=$(xdotool getwindowgeometry "$MAIN_WINDOW" | sed -n 's/^ *Geometry: //p')
-    [ "$geometry" = "${SIZE[main]}" ] ||
-        fail "the main window is $geometry, but the controls were measured in one of ${SIZE[main]}"
+    wait_main_window "${SIZE[main]}"
     [ ! -e "$SETTINGS" ] || fail "the fresh program folder already has a settings file"
 
     type_actions
