@@ -5,8 +5,6 @@
 // clock, which every process shares, and ends. bench_start runs them as new
 // processes and compares them.
 #include <QApplication>
-#include <QDir>
-#include <QLocale>
 #include <QMainWindow>
 #include <QWindow>
 
@@ -14,13 +12,7 @@
 #include <cstdio>
 
 #if defined(PAVLUNE_START_MAIN_WINDOW)
-#include "files/journal.h"
-#include "files/session.h"
-#include "files/timeform.h"
-#include "recording/clock.h"
 #include "windows/programstart.h"
-#include "windows/qtdialogs.h"
-#include "windows/roradevavez.h"
 #elif defined(PAVLUNE_START_TEXT_WINDOW)
 #include "windows/twips.h"
 #include <QLabel>
@@ -71,12 +63,8 @@ int main(int argc, char *argv[])
     const auto started = pavlune::startApplication(argc, argv);
     QApplication &app = *started;
     // As the program starts: with its journal, and a look for left ones.
-    pavlune::SystemClock clock;
-    pavlune::QtDialogs dialogs;
-    pavlune::Session session(clock, pavlune::timeFormFor(QLocale::system()), dialogs,
-                             pavlune::defaultJournalFolder());
-    pavlune::RoradeVavez window(session, dialogs, QDir::currentPath());
-    dialogs.setParentWindow(&window);
+    pavlune::Program program;
+    pavlune::RoradeVavez &window = program.window;
 #else
     QApplication app(argc, argv);
     QMainWindow window;

@@ -3,7 +3,11 @@
 #include <system_error>
 #include <thread>
 
+#include "files/timeform.h"
+
 #include <QApplication>
+#include <QDir>
+#include <QLocale>
 
 #include <fontconfig/fontconfig.h>
 
@@ -44,6 +48,13 @@ std::unique_ptr<QApplication> startApplication(int &argc, char **argv)
         app = std::make_unique<QApplication>(argc, argv);
     }
     return app;
+}
+
+Program::Program(const QString &journalFolder)
+    : session(clock, timeFormFor(QLocale::system()), dialogs, journalFolder),
+      window(session, dialogs, QDir::currentPath())
+{
+    dialogs.setParentWindow(&window);
 }
 
 } // namespace pavlune

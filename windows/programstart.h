@@ -1,5 +1,10 @@
 #pragma once
 
+#include "files/session.h"
+#include "recording/clock.h"
+#include "windows/qtdialogs.h"
+#include "windows/roradevavez.h"
+
 #include <memory>
 
 class QApplication;
@@ -13,5 +18,19 @@ namespace pavlune {
 // about 1.2 times that of a window of its size showing a line of text; with it,
 // about 1.08 times (./bench).
 std::unique_ptr<QApplication> startApplication(int &argc, char **argv);
+
+// The program as it runs: the system clock, Qt's dialogs over the main window,
+// the session with its journal (in the user's data folder unless another is
+// given; an empty folder for none), and the main window, whose program folder
+// is the working directory the program starts in.
+struct Program
+{
+    explicit Program(const QString &journalFolder = defaultJournalFolder());
+
+    SystemClock clock;
+    QtDialogs dialogs;
+    Session session;
+    RoradeVavez window;
+};
 
 } // namespace pavlune

@@ -7,19 +7,13 @@
 // output line is "window name x y" (the centre of the control, in the
 // coordinates of its top-level window) or "window size width height".
 
-#include "files/session.h"
-#include "files/timeform.h"
-#include "recording/clock.h"
 #include "windows/programstart.h"
-#include "windows/qtdialogs.h"
 #include "windows/roradevavez.h"
 #include "windows/roradevavezhelp.h"
 #include "windows/roradevavezhelpedit.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
-#include <QLocale>
 #include <QMenuBar>
 #include <QTest>
 
@@ -53,11 +47,8 @@ int main(int argc, char *argv[])
 {
     const auto app = pavlune::startApplication(argc, argv);
 
-    pavlune::SystemClock clock;
-    pavlune::QtDialogs dialogs;
-    pavlune::Session session(clock, pavlune::timeFormFor(QLocale::system()), dialogs);
-    pavlune::RoradeVavez main(session, dialogs, QDir::currentPath());
-    dialogs.setParentWindow(&main);
+    pavlune::Program program(QString{}); // no journal: it measures, it records nothing
+    pavlune::RoradeVavez &main = program.window;
     main.show();
     if (!QTest::qWaitForWindowExposed(&main))
         qFatal("the main window was not shown");
