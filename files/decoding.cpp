@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 
+#include <cstring>
+
 namespace pavlune {
 
 namespace {
@@ -30,6 +32,23 @@ bool isContinuation(char byte)
 }
 
 } // namespace
+
+bool hasBytesAbove7F(QByteArrayView bytes)
+{
+    // Eight bytes at a time: the bytes after the lines an action file uses are
+    // looked at only for this, and a byte at a time made "Load Actions" of a
+    // 65000-byte file take 3 times reading it (./bench).
+    quint64 seen = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        seen |= word;
+    }
+    for (; i < bytes.size(); ++i)
+        seen |= static_cast<unsigned char>(bytes[i]);
+    return (seen & 0x8080808080808080ULL) != 0;
+}
 
 TextEncoding encodingOf(QByteArrayView bytes, bool hasBytesAbove7F)
 {

@@ -15,6 +15,9 @@ enum class TextEncoding
     Windows1252
 };
 
+// Whether any byte is above 0x7F, so that the text is no plain ASCII.
+bool hasBytesAbove7F(QByteArrayView bytes);
+
 // The encoding of a whole text; the caller that has looked at every byte
 // already says whether any is above 0x7F.
 TextEncoding encodingOf(QByteArrayView bytes, bool hasBytesAbove7F);

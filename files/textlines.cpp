@@ -110,10 +110,7 @@ TextLines::TextLines(QByteArray bytes, qsizetype maxLines) : m_bytes(std::move(b
     const auto [scanned, highBit] = findLineEnds(maxLines);
     if (!byteOrderMark) {
         // Bytes past the lines asked for count too.
-        const QByteArrayView rest(data + scanned, size - scanned);
-        const bool restHigh = std::any_of(rest.begin(), rest.end(), [](char byte) {
-            return static_cast<unsigned char>(byte) >= 0x80;
-        });
+        const bool restHigh = hasBytesAbove7F(QByteArrayView(data + scanned, size - scanned));
         m_encoding = encodingOf(m_bytes, highBit || restHigh);
     }
 }
