@@ -1,4 +1,6 @@
 // Qt's file dialog and message box as the commands use them.
+#include "support/modal.h"
+
 #include "files/filecommands.h"
 #include "windows/qtdialogs.h"
 
@@ -15,26 +17,6 @@
 using pavlune::Dialogs;
 using pavlune::FileDialogState;
 using pavlune::QtDialogs;
-
-namespace {
-
-// Runs the check on the modal dialog once it is up, then lets the dialog go.
-void whenModal(std::function<void(QWidget *)> check)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(0);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, check] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        check(modal);
-    });
-    timer->start();
-}
-
-} // namespace
 
 class TestQtDialogs : public QObject
 {

@@ -1,6 +1,7 @@
 // The main window on a desktop with large fonts, as a platform theme (qt6ct,
 // KDE Plasma's) sets them: 14-point text, a 14-point menu bar font, and a
 // font resolution of 144 dpi.
+#include "support/modal.h"
 #include "support/windowfixture.h"
 
 #include "windows/qtdialogs.h"
@@ -10,7 +11,6 @@
 #include <QCheckBox>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -118,8 +118,8 @@ void TestDesktopFonts::dialogsKeepTheDesktopFont()
     QVERIFY(f.show());
     pavlune::QtDialogs dialogs(&f.window());
     int pointSize = 0;
-    QTimer::singleShot(0, this, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    whenModal([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
         QVERIFY(box);
         pointSize = box->font().pointSize();
         box->accept();

@@ -1,4 +1,6 @@
 #include "common/fakeclock.h"
+#include "support/modal.h"
+
 #include "common/scripteddialogs.h"
 #include "recording/timetexts.h"
 #include "windows/activationtracker.h"
@@ -15,7 +17,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -371,20 +372,15 @@ void TestRoradeVavezHelp::messageStandsOverTheEditor()
     const int mainActivations = help.mainActivations;
     QPointer<QWidget> over;
     QString text;
-    auto *timer = new QTimer(this);
-    connect(timer, &QTimer::timeout, this, [&, timer] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        timer->stop();
+    whenModal([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
         over = box->parentWidget();
         text = box->text();
         box->button(QMessageBox::Ok)->click();
     });
-    timer->start(0);
     QTest::mouseClick(help.editHelp(), Qt::LeftButton);
     QTRY_COMPARE(text, QStringLiteral("The file is too large to open."));
-    delete timer;
     RoradeVavezHelpEdit *editor = help.viewer->editor();
     // Over the editor, so that its closing goes back there (the window
     // manager activates the window a box belongs to) and reloads nothing.
