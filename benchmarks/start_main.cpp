@@ -5,6 +5,7 @@
 // clock, which every process shares, and ends. bench_start runs them as new
 // processes and compares them.
 #include <QApplication>
+#include <QDir>
 #include <QMainWindow>
 #include <QWindow>
 
@@ -63,7 +64,7 @@ int main(int argc, char *argv[])
     const auto started = pavlune::startApplication(argc, argv);
     QApplication &app = *started;
     // As the program starts: with its journal, and a look for left ones.
-    pavlune::Program program;
+    pavlune::Program program(QDir::currentPath());
     pavlune::RoradeVavez &window = program.window;
 #else
     QApplication app(argc, argv);

@@ -17,15 +17,33 @@ namespace pavlune {
 // be spent by the first window that shows text. Without it the start takes
 // about 1.2 times that of a window of its size showing a line of text; with it,
 // about 1.08 times (./bench).
+//
+// Before that, "--help" and "--version" are answered without a display: they
+// print and end the program. The arguments left once Qt has taken its own
+// options must be none; anything else is reported and ends the program.
 std::unique_ptr<QApplication> startApplication(int &argc, char **argv);
+
+// The folder the program keeps its settings, help and description files in,
+// and what failed in setting it up, for the user.
+struct ProgramFolder
+{
+    QString path;
+    QString error;
+};
+
+// The installed program's folder: the user's own (perUserProgramFolder()),
+// given copies of the files delivered in the folder named relative to the
+// executable's.
+ProgramFolder installedProgramFolder(const QString &deliveredFolderFromExecutable);
 
 // The program as it runs: the system clock, Qt's dialogs over the main window,
 // the session with its journal (in the user's data folder unless another is
-// given; an empty folder for none), and the main window, whose program folder
-// is the working directory the program starts in.
+// given; an empty folder for none), and the main window with its program
+// folder.
 struct Program
 {
-    explicit Program(const QString &journalFolder = defaultJournalFolder());
+    explicit Program(const QString &programFolder,
+                     const QString &journalFolder = defaultJournalFolder());
 
     SystemClock clock;
     QtDialogs dialogs;

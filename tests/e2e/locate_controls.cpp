@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QMenuBar>
 #include <QTest>
 
@@ -47,7 +48,8 @@ int main(int argc, char *argv[])
 {
     const auto app = pavlune::startApplication(argc, argv);
 
-    pavlune::Program program(QString{}); // no journal: it measures, it records nothing
+    pavlune::Program program(QDir::currentPath(),
+                             QString{}); // no journal: it measures, it records nothing
     pavlune::RoradeVavez &main = program.window;
     main.show();
     if (!QTest::qWaitForWindowExposed(&main))
