@@ -6,6 +6,10 @@ PAVLUNE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core)
 # The format check of ./test.
 FORMAT_PACKAGES=(clang-format)
+# The validators of the installed desktop entry and metainfo (./test).
+INSTALL_CHECK_PACKAGES=(desktop-file-utils appstream)
+# What ./package needs beyond the build: cpack's dpkg-shlibdeps and file.
+PACKAGE_PACKAGES=(dpkg-dev file)
 
 # Installs the Debian packages named that are not installed yet.
 ensure_packages() {
