@@ -3,7 +3,9 @@
 # program folder under Xvfb with the openbox window manager, and works it as a
 # user does, with xdotool: letter keys typed, held and overlapped, menu entries
 # clicked, paths typed into the file dialogs, the help edited, About opened.
-# Then it checks byte for byte what landed on disk. A screenshot of the main
+# Then it checks byte for byte what landed on disk. Last it installs the build
+# into a prefix of its own and starts the installed program as a desktop's
+# menu does, in a fresh home and another folder. A screenshot of the main
 # window is kept in BUILD_DIR/e2e-main-window.png; on failure the whole screen
 # is kept too, in BUILD_DIR/e2e-failure-screen.png.
 #   tools/e2e.sh BUILD_DIR
@@ -307,9 +309,14 @@ expect_file() {
 
 # expect_settings RECORD_OFF: the settings file with both folders the program folder.
 expect_settings() {
-    printf ' %s \r\n 1 \r\n%s\r\n%s\r\n' "$1" "$PROGRAM_FOLDER" "$PROGRAM_FOLDER" \
-        >"$WORK/expected-settings"
-    expect_file "$SETTINGS" "$WORK/expected-settings" "$2"
+    expect_settings_in "$PROGRAM_FOLDER" "$@"
+}
+
+# expect_settings_in FOLDER CHECKED MESSAGE: the settings file of that program
+# folder, whose dialogs start in it.
+expect_settings_in() {
+    printf ' %s \r\n 1 \r\n%s\r\n%s\r\n' "$2" "$1" "$1" >"$WORK/expected-settings"
+    expect_file "$1/RoradeVavezConfig.ini" "$WORK/expected-settings" "$3"
 }
 
 # --- Starts -------------------------------------------------------------------
@@ -318,12 +325,18 @@ expect_settings() {
 # folder, with a home and data folders of its own, so that no start sees
 # another's journal, and the settings given.
 start_program() {
-    local home=$1
-    shift
+    start_program_in "$PROGRAM_FOLDER" ./pavlune "$@"
+}
+
+# start_program_in FOLDER EXECUTABLE HOME [NAME=VALUE...]: the same, started
+# in any folder.
+start_program_in() {
+    local folder=$1 executable=$2 home=$3
+    shift 3
     mkdir -p "$home"
-    (cd "$PROGRAM_FOLDER" &&
+    (cd "$folder" &&
         exec env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-            "$@" ./pavlune) >>"$WORK/pavlune.log" 2>&1 &
+            "$@" "$executable") >>"$WORK/pavlune.log" 2>&1 &
     PAVLUNE_PID=$!
 }
 
@@ -476,6 +489,7 @@ edit_help() {
     local viewer editor
     wait_window "Pavlune Help"
     viewer=$ACTIVE
+    import -window "$viewer" "$WORK/help-viewer-delivered.png" || fail "no screenshot of the help viewer"
     click "$viewer" help EditHelp
     wait_window "Help Edit  $HELP_FILE"
     editor=$ACTIVE
@@ -705,6 +719,55 @@ CONF
     close_program
 }
 
+# --- The installed program ---------------------------------------------------
+
+# same_picture A B: two screenshots differ in no pixel.
+same_picture() {
+    [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]
+}
+
+installed_session() {
+    local prefix="$WORK/installed" home="$WORK/home-installed" elsewhere="$WORK/elsewhere"
+    local folder="$WORK/home-installed/.local/share/pavlune"
+    step "install into $prefix; start it as a menu does, in a fresh home and another folder"
+    cmake --install "$BUILD_DIR" --prefix "$prefix" >"$WORK/install.log"
+    mkdir -p "$elsewhere"
+    start_program_in "$elsewhere" "$prefix/bin/pavlune" "$home"
+    wait_main_window "${SIZE[main]}"
+    local file
+    for file in PavluneHelp.txt Pavlune.project; do
+        expect_file "$folder/$file" "$prefix/share/pavlune/$file" \
+            "the per-user program folder has no copy of the delivered $file"
+    done
+
+    step "Help shows the delivered text from $folder"
+    click "$MAIN_WINDOW" main mnuHelp
+    wait_window "Pavlune Help"
+    local viewer=$ACTIVE
+    import -window "$viewer" "$WORK/help-viewer-installed.png" || fail "no screenshot of the help viewer"
+    same_picture "$WORK/help-viewer-installed.png" "$WORK/help-viewer-delivered.png" ||
+        fail "the installed program's help viewer does not show what the first session's showed"
+    click "$viewer" help EditHelp
+    wait_window "Help Edit  $folder/PavluneHelp.txt"
+    xdotool key alt+F4
+    wait_active "$viewer"
+    xdotool key alt+F4
+    wait_active "$MAIN_WINDOW"
+
+    step "About shows the delivered lines"
+    click "$MAIN_WINDOW" main mnuAbout
+    wait_window 'This Software Title="Pavlune"'
+    xdotool key Return
+    wait_active "$MAIN_WINDOW"
+
+    step "a click on \"Include Off Action\" writes the settings in $folder"
+    click "$MAIN_WINDOW" main chkRecordOff
+    expect_settings_in "$folder" 0 "the installed program's settings file is wrong"
+    [ ! -e "$elsewhere/RoradeVavezConfig.ini" ] && [ ! -e "$home/RoradeVavezConfig.ini" ] ||
+        fail "the installed program wrote its settings outside $folder"
+    close_program
+}
+
 main() {
     local start=$SECONDS
     # The watchdog stops a hung run; every wait below has its own bound as well.
@@ -747,6 +810,7 @@ main() {
     close_program
     crash_and_restore
     theme_session
+    installed_session
     step "passed in $((SECONDS - start))s"
 }
 

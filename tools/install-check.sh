@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs a build into a temporary prefix, as `cmake --install` does for a
+# package, and checks what landed: the list of files, the desktop entry and
+# the AppStream metainfo through their validators, the installed program's
+# --version without a display.
+#   tools/install-check.sh BUILD_DIR
+# shellcheck source=tools/common.sh
+source "$(dirname "$0")/common.sh"
+
+if [ $# -ne 1 ] || [ ! -d "$1" ]; then
+    echo "Usage: tools/install-check.sh BUILD_DIR" >&2
+    exit 2
+fi
+ensure_packages "${INSTALL_CHECK_PACKAGES[@]}"
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/pavlune-install.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+PREFIX="$WORK/usr"
+cmake --install "$1" --prefix "$PREFIX" >"$WORK/install.log" ||
+    { cat "$WORK/install.log" >&2; exit 1; }
+
+(cd "$PREFIX" && find . \( -type f -o -type l \) -printf '%P\n' | LC_ALL=C sort) >"$WORK/installed"
+if ! diff -u "$PAVLUNE_ROOT/tests/install/installed-files.txt" "$WORK/installed"; then
+    echo "install-check: the installed files differ from tests/install/installed-files.txt" >&2
+    exit 1
+fi
+# Read-only for everyone but their owner, like any installed file.
+if [ -n "$(find "$PREFIX" -type f -perm /022)" ]; then
+    echo "install-check: installed files writable by others:" >&2
+    find "$PREFIX" -type f -perm /022 >&2
+    exit 1
+fi
+
+desktop-file-validate "$PREFIX/share/applications/org.pavlune.Pavlune.desktop"
+appstreamcli validate --no-net "$PREFIX/share/metainfo/org.pavlune.Pavlune.metainfo.xml"
+# The tree as a whole: the metainfo's launchable and the icon the entry names.
+appstreamcli validate-tree --no-net "$PREFIX"
+
+version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$PREFIX/bin/pavlune" --version)
+[ "$version" = "pavlune $(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$1/CMakeCache.txt")" ] ||
+    { echo "install-check: the installed program says \"$version\" for --version" >&2; exit 1; }
+echo "install-check: $(wc -l <"$WORK/installed") files installed and validated"
