@@ -6,13 +6,13 @@ set(CPACK_PACKAGE_VENDOR "Pavlune")
 set(CPACK_PACKAGE_CONTACT "Pavlune developers <developers@pavlune.org>")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://pavlune.org/")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "records live events as held letter keys, to the hundredth of a second")
+# The long description; cpack puts the summary above it and indents it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "records live events as held letter keys, to the hundredth of a second
- A person coding live events (behaviour in a lab, a classroom, a game) gives
- each letter A to Z a short action text, then presses and holds letter keys
- while watching. Pavlune stamps every press and release with the time of day
- to the hundredth of a second, measures how long each key was held, and shows
- a live record that is saved as a tab-separated text file.")
+    "A person coding live events (behaviour in a lab, a classroom, a game) gives
+each letter A to Z a short action text, then presses and holds letter keys
+while watching. Pavlune stamps every press and release with the time of day
+to the hundredth of a second, measures how long each key was held, and shows
+a live record that is saved as a tab-separated text file.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -123,6 +123,94 @@ std::string TimeTexts::timeOfDayText(std::int64_t msecsSinceMidnight) const
     return text;
 }
 
+std::optional<std::int64_t> TimeTexts::hundredthsOfStamp(std::string_view stamp) const
+{
+    // The time of day, a full stop and two digits of hundredths.
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (stamp.size() < 4 || stamp[stamp.size() - 3] != '.' || !isDigit(stamp[stamp.size() - 2]) ||
+        !isDigit(stamp.back()))
+        return std::nullopt;
+    const std::int64_t hundredths = (stamp[stamp.size() - 2] - '0') * 10 + (stamp.back() - '0');
+    std::string_view text = stamp.substr(0, stamp.size() - 3);
+
+    // One or two digits; two where the field is padded.
+    const auto readNumber = [&](bool padded) -> std::optional<std::int64_t> {
+        std::size_t length = 0;
+        while (length < 2 && length < text.size() && isDigit(text[length]))
+            ++length;
+        if (length == 0 || (padded && length < 2))
+            return std::nullopt;
+        std::int64_t value = 0;
+        for (std::size_t i = 0; i < length; ++i)
+            value = value * 10 + (text[i] - '0');
+        text.remove_prefix(length);
+        return value;
+    };
+    std::int64_t hour = 0;
+    std::int64_t minute = 0;
+    std::int64_t second = 0;
+    bool twelveHour = false;
+    bool pm = false;
+    for (const TimePart &part : m_timeParts) {
+        std::optional<std::int64_t> number;
+        switch (part.kind) {
+        case TimePart::Kind::Text:
+            if (!text.starts_with(part.text))
+                return std::nullopt;
+            text.remove_prefix(part.text.size());
+            continue;
+        case TimePart::Kind::DayPeriod:
+            // The longer text first, should one begin the other.
+            if (m_form.pmText.size() >= m_form.amText.size() && !m_form.pmText.empty() &&
+                text.starts_with(m_form.pmText)) {
+                pm = true;
+                text.remove_prefix(m_form.pmText.size());
+            } else if (text.starts_with(m_form.amText)) {
+                text.remove_prefix(m_form.amText.size());
+            } else if (!m_form.pmText.empty() && text.starts_with(m_form.pmText)) {
+                pm = true;
+                text.remove_prefix(m_form.pmText.size());
+            } else {
+                return std::nullopt;
+            }
+            continue;
+        case TimePart::Kind::Hour24:
+        case TimePart::Kind::Hour12:
+        case TimePart::Kind::Minute:
+        case TimePart::Kind::Second:
+            number = readNumber(part.padded);
+            break;
+        }
+        if (!number)
+            return std::nullopt;
+        switch (part.kind) {
+        case TimePart::Kind::Hour24:
+            hour = *number;
+            break;
+        case TimePart::Kind::Hour12:
+            hour = *number;
+            twelveHour = true;
+            break;
+        case TimePart::Kind::Minute:
+            minute = *number;
+            break;
+        default:
+            second = *number;
+            break;
+        }
+    }
+    if (!text.empty())
+        return std::nullopt;
+    if (twelveHour) {
+        if (hour < 1 || hour > 12)
+            return std::nullopt;
+        hour = hour % 12 + (pm ? 12 : 0);
+    }
+    if (hour > 23 || minute > 59 || second > 59)
+        return std::nullopt;
+    return ((hour * 60 + minute) * 60 + second) * 100 + hundredths;
+}
+
 std::string TimeTexts::keyStamp(const LocalReading &reading) const
 {
     std::string stamp = timeOfDayText(reading.msecsSinceMidnight);

@@ -2,6 +2,7 @@
 
 #include "recording/clock.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,9 @@ public:
 
     // The time of day of a reading in the locale's form, for the stamp.
     std::string timeOfDayText(std::int64_t msecsSinceMidnight) const;
+    // The hundredths since midnight a stamp of this form stands for, or
+    // nothing when the text is not such a stamp (a row of another locale).
+    std::optional<std::int64_t> hundredthsOfStamp(std::string_view stamp) const;
 
 private:
     // A field of the time of day, or text that stands as written.
