@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include <fontconfig/fontconfig.h>
 
@@ -99,6 +100,16 @@ void rejectOtherArguments(const QApplication &app)
     }
 }
 
+// The parser ends the program with exit() (--help-all, an unknown option),
+// which would leave the application undestroyed and the toolkit's font cache
+// unfreed; an exit handler destroys it first.
+QApplication *s_applicationBeingChecked = nullptr;
+
+void destroyApplicationBeingChecked()
+{
+    delete std::exchange(s_applicationBeingChecked, nullptr);
+}
+
 } // namespace
 
 std::unique_ptr<QApplication> startApplication(int &argc, char **argv)
@@ -112,7 +123,11 @@ std::unique_ptr<QApplication> startApplication(int &argc, char **argv)
         const FontConfigurationReader fontConfiguration;
         app = std::make_unique<QApplication>(argc, argv);
     }
+    static const bool exitHandlerSet = std::atexit(destroyApplicationBeingChecked) == 0;
+    if (exitHandlerSet)
+        s_applicationBeingChecked = app.get();
     rejectOtherArguments(*app);
+    s_applicationBeingChecked = nullptr;
     return app;
 }
 
