@@ -234,6 +234,13 @@ void SessionJournal::syncLoop()
     }
 }
 
+LocalReading LeftJournal::lastWrittenReading() const
+{
+    const QDateTime local = m_lastWritten.toLocalTime();
+    return {local.date().year(), local.date().month(), local.date().day(),
+            local.time().msecsSinceStartOfDay()};
+}
+
 LeftJournal::~LeftJournal() = default;
 
 std::vector<std::unique_ptr<LeftJournal>> LeftJournal::claimAll(const QString &folder,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "recording/clock.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QString>
@@ -99,6 +101,8 @@ public:
 
     const QString &path() const { return m_path; }
     const QDateTime &lastWritten() const { return m_lastWritten; }
+    // The same as the recorder reads the clock.
+    LocalReading lastWrittenReading() const;
     // The rows after the header, as they were recorded.
     const std::vector<std::string> &rows() const { return m_rows; }
     // Deletes the journal; true when it is gone.

@@ -20,7 +20,8 @@ void KeyRecorder::appendRow(int keyIndex, const LocalReading &reading, std::stri
     const char letter = static_cast<char>('A' + keyIndex);
     const std::string stamp = m_timeTexts.keyStamp(reading);
     m_rows.append({std::string_view(&letter, 1), "/", stamp, "\t", stamp, "\t", timeDiff, "\t",
-                   edge, "\t", m_actions.text(keyIndex)});
+                   edge, "\t", m_actions.text(keyIndex)},
+                  momentOf(reading));
     if (m_listener)
         m_listener->rowsAppended(m_rows.size() - 1, 1);
 }
@@ -73,13 +74,34 @@ void KeyRecorder::ensureHeader()
     }
 }
 
-void KeyRecorder::restoreRows(const std::vector<std::string> &rows)
+std::string_view KeyRecorder::stampOf(std::string_view row)
+{
+    if (row.size() < 2 || row[1] != '/')
+        return {};
+    row.remove_prefix(2);
+    return row.substr(0, row.find('\t'));
+}
+
+void KeyRecorder::restoreRows(const std::vector<std::string> &rows, const LocalReading &lastWritten)
 {
     if (rows.empty())
         return;
+    std::vector<Moment> moments(rows.size(), kNoMoment);
+    std::int64_t day = dayNumber(lastWritten.year, lastWritten.month, lastWritten.day);
+    std::int64_t later = TimeTexts::hundredthsOf(lastWritten);
+    for (std::size_t i = rows.size(); i-- > 0;) {
+        const std::optional<std::int64_t> timeOfDay =
+            m_timeTexts.hundredthsOfStamp(stampOf(rows[i]));
+        if (!timeOfDay)
+            continue;
+        if (*timeOfDay > later)
+            --day; // before the midnight between this row and the later one
+        moments[i] = day * kHundredthsPerDay + *timeOfDay;
+        later = *timeOfDay;
+    }
     const std::size_t first = m_rows.size();
-    for (const std::string &row : rows)
-        m_rows.append(row);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        m_rows.append(rows[i], moments[i]);
     if (m_listener)
         m_listener->rowsAppended(first, rows.size());
 }

@@ -61,8 +61,14 @@ public:
     void ensureHeader();
     void reset();
     // Puts rows of an earlier session back at the end of the record, as they
-    // were; the keys' states and the last edge stay as they are.
-    void restoreRows(const std::vector<std::string> &rows);
+    // were; the keys' states and the last edge stay as they are. Each row's
+    // time of day is read from its stamp, and its date counted back from when
+    // the rows were last written: a day earlier at each step back over
+    // midnight. A stamp of another time form gives a row of unknown moment.
+    void restoreRows(const std::vector<std::string> &rows, const LocalReading &lastWritten);
+
+    // The stamp of a record row: "14:35:07.45" of "A/14:35:07.45<TAB>...".
+    static std::string_view stampOf(std::string_view row);
 
     bool includeOffAction() const { return m_includeOffAction; }
     void setIncludeOffAction(bool include) { m_includeOffAction = include; }

@@ -5,12 +5,23 @@
 
 namespace pavlune {
 
-std::string_view RecordList::row(std::size_t index) const
+const RecordList::RowRef &RecordList::ref(std::size_t index) const
 {
     if (index >= m_rowCount)
         throw std::out_of_range("RecordList::row");
-    const RowRef &ref = m_rowChunks[index >> kRowsPerChunkShift][index & (kRowsPerChunk - 1)];
-    return {m_blocks[ref.block].get() + ref.offset, ref.length};
+    return m_rowChunks[index >> kRowsPerChunkShift][index & (kRowsPerChunk - 1)];
+}
+
+std::string_view RecordList::row(std::size_t index) const
+{
+    const RowRef &row = ref(index);
+    return {m_blocks[row.block].get() + row.offset, row.length};
+}
+
+Moment RecordList::moment(std::size_t index) const
+{
+    const RowRef &row = ref(index);
+    return static_cast<Moment>((std::uint64_t{row.momentHigh} << 32) | row.momentLow);
 }
 
 char *RecordList::reserve(std::size_t length)
@@ -27,7 +38,7 @@ char *RecordList::reserve(std::size_t length)
     return start;
 }
 
-void RecordList::append(std::initializer_list<std::string_view> parts)
+void RecordList::append(std::initializer_list<std::string_view> parts, Moment moment)
 {
     std::size_t length = 0;
     for (std::string_view part : parts)
@@ -42,8 +53,9 @@ void RecordList::append(std::initializer_list<std::string_view> parts)
     if (m_rowCount == m_rowChunks.size() * kRowsPerChunk)
         m_rowChunks.push_back(std::make_unique_for_overwrite<RowRef[]>(kRowsPerChunk));
     m_rowChunks.back()[m_rowCount & (kRowsPerChunk - 1)] = {
-        static_cast<std::uint32_t>(m_blocks.size() - 1), offset,
-        static_cast<std::uint32_t>(length)};
+        static_cast<std::uint32_t>(m_blocks.size() - 1), offset, static_cast<std::uint32_t>(length),
+        static_cast<std::uint32_t>(std::uint64_t(moment)),
+        static_cast<std::uint32_t>(std::uint64_t(moment) >> 32)};
     ++m_rowCount;
 }
 

@@ -299,7 +299,7 @@ void RoradeVavez::offerLeftJournals()
         for (;;) {
             const Dialogs::RestoreAnswer answer = m_dialogs.askRestore(record);
             if (answer == Dialogs::RestoreAnswer::Restore) {
-                m_session.recorder.restoreRows(left->rows());
+                m_session.recorder.restoreRows(left->rows(), left->lastWrittenReading());
                 if (!m_session.journal.hasFailed() && !m_session.journal.path().isEmpty()) {
                     // The rows are on the disk in this run's journal before the
                     // earlier one goes.

@@ -1,5 +1,6 @@
 #include "common/fakeclock.h"
 #include "recording/keyrecorder.h"
+#include "recording/moment.h"
 
 #include <QtTest>
 
@@ -92,6 +93,8 @@ private slots:
     void listenerHearsEveryChange();
     void releaseBeforeAnyPress();
     void acrossMidnight();
+    void restoredRowsGetTheirMoments_data();
+    void restoredRowsGetTheirMoments();
     void growsPast32767Rows();
     void releaseStampedWithItsArrival();
 };
@@ -228,8 +231,8 @@ void TestKeyRecorder::restoredRowsComeAfterTheHeader()
     f.run("B+10");
     const std::vector<std::string> earlier = {"A/14:35:07.00\t14:35:07.00\t0\tON\tStart é",
                                               "A/14:35:07.50\t14:35:07.50\t50\tOFF\t"};
-    f.recorder.restoreRows(earlier);
-    f.recorder.restoreRows({});
+    f.recorder.restoreRows(earlier, f.clock.reading);
+    f.recorder.restoreRows({}, f.clock.reading);
     QCOMPARE(f.rows().mid(2),
              (QStringList{QString::fromUtf8("A/14:35:07.00|14:35:07.00|0|ON|Start é"),
                           "A/14:35:07.50|14:35:07.50|50|OFF|"}));
@@ -269,11 +272,71 @@ void TestKeyRecorder::releaseBeforeAnyPress()
 void TestKeyRecorder::acrossMidnight()
 {
     Fixture f;
+    f.clock.reading = {2026, 12, 31, 0};
     f.clock.setTime(23, 59, 59, 900);
     f.recorder.keyDown('M');
+    f.clock.reading = {2027, 1, 1, 0};
     f.clock.setTime(0, 0, 0, 100);
     f.recorder.keyUp('M');
     QCOMPARE(f.rows().last(), "M/00:00:00.10|00:00:00.10|20|OFF|");
+    // Each row keeps its date: the hold is 20 hundredths across the new year.
+    const pavlune::RecordList &rows = f.recorder.rows();
+    QCOMPARE(rows.moment(0), pavlune::kNoMoment);
+    QCOMPARE(rows.moment(2) - rows.moment(1), 20);
+    const pavlune::MomentParts on = pavlune::partsOf(rows.moment(1));
+    QCOMPARE((QList<qint64>{on.year, on.month, on.day, on.hundredthsSinceMidnight}),
+             (QList<qint64>{2026, 12, 31, 8639990}));
+    const pavlune::MomentParts off = pavlune::partsOf(rows.moment(2));
+    QCOMPARE((QList<qint64>{off.year, off.month, off.day, off.hundredthsSinceMidnight}),
+             (QList<qint64>{2027, 1, 1, 10}));
+}
+
+void TestKeyRecorder::restoredRowsGetTheirMoments_data()
+{
+    QTest::addColumn<QStringList>("stamps");
+    QTest::addColumn<QStringList>("moments"); // "yyyy-mm-dd hundredths", or "none"
+
+    // The journal was last written on 2027-01-02 at 00:10:00.00.
+    QTest::newRow("all on the day last written")
+        << QStringList{"00:05:00.00", "00:06:00.50"}
+        << QStringList{"2027-01-02 30000", "2027-01-02 36050"};
+    QTest::newRow("across midnight")
+        << QStringList{"23:59:59.90", "00:00:00.10", "00:09:59.99"}
+        << QStringList{"2027-01-01 8639990", "2027-01-02 10", "2027-01-02 59999"};
+    QTest::newRow("the last row before midnight, written after it")
+        << QStringList{"23:59:59.99"} << QStringList{"2027-01-01 8639999"};
+    QTest::newRow("across two midnights")
+        << QStringList{"22:00:00.00", "21:00:00.00", "00:01:00.00"}
+        << QStringList{"2026-12-31 7920000", "2027-01-01 7560000", "2027-01-02 6000"};
+    QTest::newRow("a stamp of another time form")
+        << QStringList{"00:01:00.00", "12:01:00 AM.00", "00:02:00.00"}
+        << QStringList{"2027-01-02 6000", "none", "2027-01-02 12000"};
+}
+
+void TestKeyRecorder::restoredRowsGetTheirMoments()
+{
+    QFETCH(QStringList, stamps);
+    QFETCH(QStringList, moments);
+    Fixture f;
+    std::vector<std::string> rows;
+    for (const QString &stamp : stamps)
+        rows.push_back(QStringLiteral("A/%1\t%1\t0\tON\t").arg(stamp).toStdString());
+    f.recorder.restoreRows(rows, {2027, 1, 2, 10 * 60 * 1000});
+    QStringList found;
+    for (std::size_t i = 1; i < f.recorder.rows().size(); ++i) {
+        const pavlune::Moment moment = f.recorder.rows().moment(i);
+        if (moment == pavlune::kNoMoment) {
+            found << "none";
+            continue;
+        }
+        const pavlune::MomentParts parts = pavlune::partsOf(moment);
+        found << QStringLiteral("%1-%2-%3 %4")
+                     .arg(parts.year)
+                     .arg(parts.month, 2, 10, QChar('0'))
+                     .arg(parts.day, 2, 10, QChar('0'))
+                     .arg(parts.hundredthsSinceMidnight);
+    }
+    QCOMPARE(found, moments);
 }
 
 void TestKeyRecorder::growsPast32767Rows()

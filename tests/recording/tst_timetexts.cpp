@@ -38,6 +38,8 @@ class TestTimeTexts : public QObject
 private slots:
     void stampReading_data();
     void stampReading();
+    void stampsOfAnotherForm_data();
+    void stampsOfAnotherForm();
     void hundredths_data();
     void hundredths();
     void holdDuration_data();
@@ -90,6 +92,37 @@ void TestTimeTexts::stampReading()
     clock.reading.msecsSinceMidnight = msecs;
     TimeTexts texts(clock, form);
     QCOMPARE(q(texts.keyStamp(clock.now())), keyStamp);
+    // A restored row's stamp reads back to its hundredths, where it shows the seconds.
+    if (form.timePattern.find('s') != std::string::npos)
+        QCOMPARE(texts.hundredthsOfStamp(keyStamp.toStdString()),
+                 std::optional<std::int64_t>(msecs / 10));
+}
+
+void TestTimeTexts::stampsOfAnotherForm_data()
+{
+    QTest::addColumn<TimeForm>("form");
+    QTest::addColumn<QString>("stamp");
+
+    QTest::newRow("empty") << TimeForm{} << "";
+    QTest::newRow("no hundredths") << TimeForm{} << "14:35:07";
+    QTest::newRow("one digit of hundredths") << TimeForm{} << "14:35:07.4";
+    QTest::newRow("a letter in the hundredths") << TimeForm{} << "14:35:07.4x";
+    QTest::newRow("text after the stamp") << TimeForm{} << "14:35:07 PM.45";
+    QTest::newRow("no hour 25") << TimeForm{} << "25:00:00.00";
+    QTest::newRow("no minute 60") << TimeForm{} << "14:60:00.00";
+    QTest::newRow("unpadded where padded") << TimeForm{} << "14:5:07.45";
+    QTest::newRow("a 24-hour stamp in a 12-hour form") << twelveHourForm() << "14:35:07.45";
+    QTest::newRow("no hour 0 on a 12-hour clock") << twelveHourForm() << "0:35:07 PM.45";
+    QTest::newRow("another day period") << twelveHourForm() << "2:35:07 p.m..45";
+}
+
+void TestTimeTexts::stampsOfAnotherForm()
+{
+    QFETCH(TimeForm, form);
+    QFETCH(QString, stamp);
+    FakeClock clock;
+    const TimeTexts texts(clock, form);
+    QCOMPARE(texts.hundredthsOfStamp(stamp.toStdString()), std::nullopt);
 }
 
 void TestTimeTexts::hundredths_data()

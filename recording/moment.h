@@ -1,0 +1,56 @@
+#pragma once
+
+#include "recording/clock.h"
+
+#include <chrono>
+#include <cstdint>
+#include <limits>
+
+namespace pavlune {
+
+// A local date and time to the hundredth of a second, kept as one number so
+// that spans across midnight subtract right: hundredths since local midnight
+// of 1970-01-01, counted in local days (a day is always 8,640,000).
+using Moment = std::int64_t;
+inline constexpr Moment kNoMoment = std::numeric_limits<Moment>::min();
+inline constexpr std::int64_t kHundredthsPerDay = 8640000;
+
+inline std::int64_t dayNumber(int year, int month, int day)
+{
+    using namespace std::chrono;
+    return sys_days{std::chrono::year{year} / std::chrono::month(unsigned(month)) /
+                    std::chrono::day(unsigned(day))}
+        .time_since_epoch()
+        .count();
+}
+
+inline Moment momentOf(const LocalReading &reading)
+{
+    return dayNumber(reading.year, reading.month, reading.day) * kHundredthsPerDay +
+           reading.msecsSinceMidnight / 10;
+}
+
+// The parts of a moment, for writing it.
+struct MomentParts
+{
+    int year = 1970;
+    int month = 1;
+    int day = 1;
+    std::int64_t hundredthsSinceMidnight = 0;
+};
+
+inline MomentParts partsOf(Moment moment)
+{
+    using namespace std::chrono;
+    // Floor division, so that moments before 1970 fall on their own day.
+    std::int64_t days = moment / kHundredthsPerDay;
+    std::int64_t hundredths = moment % kHundredthsPerDay;
+    if (hundredths < 0) {
+        hundredths += kHundredthsPerDay;
+        --days;
+    }
+    const year_month_day date{sys_days{std::chrono::days{days}}};
+    return {int(date.year()), int(unsigned(date.month())), int(unsigned(date.day())), hundredths};
+}
+
+} // namespace pavlune

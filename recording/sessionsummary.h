@@ -1,0 +1,102 @@
+#pragma once
+
+#include "recording/actiontable.h"
+#include "recording/moment.h"
+#include "recording/recordlist.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace pavlune {
+
+// What a record row says, read from its text.
+struct RecordRow
+{
+    int keyIndex = 0; // 0 to 25 for A to Z
+    bool on = false;  // an ON row, else an OFF row
+    // The hold in hundredths an OFF row gives (0 on ON rows); none where the
+    // row leaves it empty.
+    std::optional<std::int64_t> timeDiff;
+    std::string_view action;
+
+    // The row's parts, or nothing for the header and text that is no row.
+    static std::optional<RecordRow> read(std::string_view row);
+};
+
+// One bout: an ON row and the OFF row that follows it, counted for the ON
+// row's key as the OFF row's TimeDiff is. A bout whose OFF row never came
+// (Include Off Action unchecked, or the key still held) has no end and an
+// unknown hold.
+struct Bout
+{
+    static constexpr std::uint32_t kNoRow = std::numeric_limits<std::uint32_t>::max();
+
+    std::uint32_t onRow = 0;
+    std::uint32_t offRow = kNoRow;
+    Moment start = kNoMoment;
+    Moment end = kNoMoment;
+    std::int64_t hold = -1; // hundredths; -1 when unknown
+    int keyIndex = 0;
+
+    bool hasHold() const { return hold >= 0; }
+};
+
+// How often and how long a key's action happened.
+struct KeyFigures
+{
+    std::size_t rows = 0;
+    std::size_t bouts = 0;
+    std::size_t timedBouts = 0; // those with a known hold
+    std::int64_t totalHold = 0; // hundredths, over the timed bouts
+    std::int64_t longestHold = 0;
+    std::uint32_t lastOnRow = Bout::kNoRow; // for the action text the record gives it
+};
+
+// Running totals of a record: fed the rows as they are appended, it does a
+// constant amount of work a row and never reads a row twice.
+class SessionSummary
+{
+public:
+    // Reads the record's rows from the first not read yet up to its end.
+    void update(const RecordList &rows);
+    void clear();
+
+    std::size_t rowsRead() const { return m_rowsRead; }
+    const KeyFigures &figures(int keyIndex) const { return m_figures.at(keyIndex); }
+    // Every bout, in the order of the record.
+    const std::vector<Bout> &bouts() const { return m_bouts; }
+    // A key's bouts, as indexes into bouts(), in the order of the record.
+    const std::vector<std::uint32_t> &boutsOf(int keyIndex) const
+    {
+        return m_keyBouts.at(keyIndex);
+    }
+    // The keys with rows, in the order of the alphabet (a key whose only rows
+    // are OFF rows ending another key's bouts has none of its own).
+    std::vector<int> keysWithRows() const;
+
+    // The earliest and latest moments of the rows; kNoMoment before any.
+    Moment firstMoment() const { return m_firstMoment; }
+    Moment lastMoment() const { return m_lastMoment; }
+    // From the first stamp to the last, in hundredths.
+    std::int64_t observedHundredths() const
+    {
+        return m_firstMoment == kNoMoment ? 0 : m_lastMoment - m_firstMoment;
+    }
+
+private:
+    std::size_t m_rowsRead = 0;
+    std::array<KeyFigures, kKeyCount> m_figures{};
+    std::vector<Bout> m_bouts;
+    std::array<std::vector<std::uint32_t>, kKeyCount> m_keyBouts;
+    // The bout whose OFF row may still come.
+    std::optional<std::uint32_t> m_openBout;
+    Moment m_firstMoment = kNoMoment;
+    Moment m_lastMoment = kNoMoment;
+};
+
+} // namespace pavlune
