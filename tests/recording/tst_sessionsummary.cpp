@@ -1,0 +1,214 @@
+#include "common/fakeclock.h"
+#include "recording/keyrecorder.h"
+#include "recording/sessionsummary.h"
+
+#include <QtTest>
+
+using pavlune::SessionSummary;
+
+namespace {
+
+// A recorder on a fake clock, fed a script such as "A+ 14:00:00.00 A- 14:00:01.50":
+// a letter with + for its press or - for its release, then the time it comes
+// at; "next-day" moves the clock's date on; "off" and "on" uncheck and check
+// "Include Off Action".
+struct Session
+{
+    FakeClock clock;
+    pavlune::TimeTexts texts{clock};
+    pavlune::ActionTable actions;
+    pavlune::KeyRecorder recorder{texts, actions};
+    SessionSummary summary;
+
+    Session()
+    {
+        clock.reading = {2026, 12, 13, 0};
+        actions.setText(0, "Looks at door");
+        actions.setText(1, "Raises hand");
+        actions.setText(4, "Eats");
+        recorder.ensureHeader();
+    }
+
+    void run(const QString &script)
+    {
+        const QStringList tokens = script.split(' ', Qt::SkipEmptyParts);
+        for (qsizetype i = 0; i < tokens.size(); ++i) {
+            const QString &token = tokens[i];
+            if (token == "next-day") {
+                ++clock.reading.day;
+                continue;
+            }
+            if (token == "off" || token == "on") {
+                recorder.setIncludeOffAction(token == "on");
+                continue;
+            }
+            const QTime time = QTime::fromString(tokens[++i], "HH:mm:ss.zzz");
+            QVERIFY2(time.isValid(), qPrintable(tokens[i]));
+            clock.reading.msecsSinceMidnight = time.msecsSinceStartOfDay();
+            const int code = token.at(0).unicode();
+            if (token.at(1) == '+')
+                recorder.keyDown(code);
+            else
+                recorder.keyUp(code);
+            // The summary reads the rows as they come, as the window feeds it.
+            summary.update(recorder.rows());
+        }
+    }
+};
+
+// "A: 3 bouts, 2 timed, total 150, longest 100"
+QString figuresOf(const SessionSummary &summary, int keyIndex)
+{
+    const pavlune::KeyFigures &f = summary.figures(keyIndex);
+    return QStringLiteral("%1: %2 rows, %3 bouts, %4 timed, total %5, longest %6")
+        .arg(QChar('A' + keyIndex))
+        .arg(f.rows)
+        .arg(f.bouts)
+        .arg(f.timedBouts)
+        .arg(f.totalHold)
+        .arg(f.longestHold);
+}
+
+} // namespace
+
+class TestSessionSummary : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void figures_data();
+    void figures();
+    void boutsAcrossMidnight();
+    void readingAtOnceEqualsReadingRowByRow();
+    void readsRecordRows_data();
+    void readsRecordRows();
+};
+
+void TestSessionSummary::figures_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QStringList>("figures"); // of the keys with rows, A to Z
+    QTest::addColumn<qint64>("observed");     // hundredths
+
+    QTest::newRow("taps and a long hold")
+        << "A+ 14:00:00.000 A- 14:00:00.250 A+ 14:00:01.000 A- 14:00:01.500 "
+           "B+ 14:00:02.000 B- 14:01:02.000"
+        << QStringList{"A: 4 rows, 2 bouts, 2 timed, total 75, longest 50",
+                       "B: 2 rows, 1 bouts, 1 timed, total 6000, longest 6000"}
+        << 6200LL;
+    QTest::newRow("a second key pressed while one is held ends the bout with its release")
+        << "E+ 09:00:00.000 F+ 09:00:01.000 F- 09:00:02.000 E- 09:00:03.000"
+        << QStringList{"E: 1 rows, 1 bouts, 1 timed, total 200, longest 200",
+                       "F: 1 rows, 0 bouts, 0 timed, total 0, longest 0"}
+        << 200LL;
+    QTest::newRow("Include Off Action unchecked: counts, no holds")
+        << "off A+ 10:00:00.000 A- 10:00:01.000 A+ 10:00:05.000 A- 10:00:06.000"
+        << QStringList{"A: 2 rows, 2 bouts, 0 timed, total 0, longest 0"} << 500LL;
+    QTest::newRow("unchecked for one bout of three")
+        << "A+ 10:00:00.000 A- 10:00:01.000 off A+ 10:00:02.000 A- 10:00:03.000 on "
+           "A+ 10:00:04.000 A- 10:00:04.500"
+        << QStringList{"A: 5 rows, 3 bouts, 2 timed, total 150, longest 100"} << 450LL;
+    QTest::newRow("a key still held: a bout without an end")
+        << "B+ 10:00:00.000 B- 10:00:00.300 A+ 10:00:01.000"
+        << QStringList{"A: 1 rows, 1 bouts, 0 timed, total 0, longest 0",
+                       "B: 2 rows, 1 bouts, 1 timed, total 30, longest 30"}
+        << 100LL;
+    QTest::newRow("nothing recorded") << "" << QStringList{} << 0LL;
+}
+
+void TestSessionSummary::figures()
+{
+    QFETCH(QString, script);
+    QFETCH(QStringList, figures);
+    QFETCH(qint64, observed);
+    Session session;
+    session.run(script);
+    session.summary.update(session.recorder.rows());
+    QStringList found;
+    for (const int keyIndex : session.summary.keysWithRows())
+        found << figuresOf(session.summary, keyIndex);
+    QCOMPARE(found, figures);
+    QCOMPARE(session.summary.observedHundredths(), observed);
+    QCOMPARE(session.summary.rowsRead(), session.recorder.rows().size());
+}
+
+void TestSessionSummary::boutsAcrossMidnight()
+{
+    Session session;
+    session.run("A+ 23:59:00.000 A- 23:59:59.500 B+ 23:59:59.900 next-day B- 00:00:00.400 "
+                "A+ 00:30:00.000 A- 00:30:01.000");
+    const std::vector<pavlune::Bout> &bouts = session.summary.bouts();
+    QCOMPARE(bouts.size(), std::size_t(3));
+    // B's bout starts on the 13th and ends on the 14th, 50 hundredths later.
+    const pavlune::Bout &b = bouts[1];
+    QCOMPARE(b.keyIndex, 1);
+    QCOMPARE(b.hold, 50);
+    QCOMPARE(b.end - b.start, 50);
+    QCOMPARE(pavlune::partsOf(b.start).day, 13);
+    QCOMPARE(pavlune::partsOf(b.end).day, 14);
+    QCOMPARE(session.summary.observedHundredths(), (60 + 30 * 60 + 1) * 100LL);
+    QCOMPARE(figuresOf(session.summary, 0),
+             "A: 4 rows, 2 bouts, 2 timed, total 6050, longest 5950");
+    QCOMPARE(session.summary.boutsOf(0), (std::vector<std::uint32_t>{0, 2}));
+}
+
+void TestSessionSummary::readingAtOnceEqualsReadingRowByRow()
+{
+    Session session;
+    session.run("A+ 10:00:00.000 A- 10:00:01.000 E+ 10:00:02.000 F+ 10:00:02.500 "
+                "F- 10:00:03.000 B+ 10:00:04.000");
+    SessionSummary atOnce;
+    atOnce.update(session.recorder.rows());
+    for (int keyIndex = 0; keyIndex < pavlune::kKeyCount; ++keyIndex)
+        QCOMPARE(figuresOf(atOnce, keyIndex), figuresOf(session.summary, keyIndex));
+    QCOMPARE(atOnce.bouts().size(), session.summary.bouts().size());
+    // Cleared, it reads the record from its start again.
+    atOnce.clear();
+    QCOMPARE(atOnce.rowsRead(), std::size_t(0));
+    QCOMPARE(atOnce.keysWithRows(), std::vector<int>{});
+}
+
+void TestSessionSummary::readsRecordRows_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("read"); // "key on|off timeDiff|- action", or "none"
+
+    QTest::newRow("ON row") << "A/14:35:07.45\t14:35:07.45\t0\tON\tLooks at door"
+                            << "0 on 0 Looks at door";
+    QTest::newRow("OFF row") << "Z/2:35:07 PM.80\t2:35:07 PM.80\t35\tOFF\tEats"
+                             << "25 off 35 Eats";
+    QTest::newRow("OFF row without a TimeDiff") << "B/x.00\tx.00\t\tOFF\t"
+                                                << "1 off - ";
+    QTest::newRow("a tab in the action") << "C/1.00\t1.00\t7\tOFF\ta\tb"
+                                         << "2 off 7 a\tb";
+    QTest::newRow("the header") << "Key/Time\tTime\t\tTimeDiff\tON/OFF\tAction"
+                                << "none";
+    QTest::newRow("another edge word") << "A/1.00\t1.00\t0\tUP\t"
+                                       << "none";
+    QTest::newRow("a lower-case key") << "a/1.00\t1.00\t0\tON\t"
+                                      << "none";
+    QTest::newRow("too few fields") << "A/1.00\t1.00"
+                                    << "none";
+    QTest::newRow("empty") << ""
+                           << "none";
+}
+
+void TestSessionSummary::readsRecordRows()
+{
+    QFETCH(QString, row);
+    QFETCH(QString, read);
+    const std::string bytes = row.toStdString();
+    const std::optional<pavlune::RecordRow> fields = pavlune::RecordRow::read(bytes);
+    QString found = QStringLiteral("none");
+    if (fields) {
+        found = QStringLiteral("%1 %2 %3 %4")
+                    .arg(fields->keyIndex)
+                    .arg(fields->on ? "on" : "off")
+                    .arg(fields->timeDiff ? QString::number(*fields->timeDiff) : "-")
+                    .arg(QString::fromStdString(std::string(fields->action)));
+    }
+    QCOMPARE(found, read);
+}
+
+QTEST_GUILESS_MAIN(TestSessionSummary)
+#include "tst_sessionsummary.moc"
