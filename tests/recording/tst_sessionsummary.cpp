@@ -1,4 +1,4 @@
-#include "common/fakeclock.h"
+#include "common/scriptedsession.h"
 #include "recording/keyrecorder.h"
 #include "recording/sessionsummary.h"
 
@@ -8,51 +8,15 @@ using pavlune::SessionSummary;
 
 namespace {
 
-// A recorder on a fake clock, fed a script such as "A+ 14:00:00.00 A- 14:00:01.50":
-// a letter with + for its press or - for its release, then the time it comes
-// at; "next-day" moves the clock's date on; "off" and "on" uncheck and check
-// "Include Off Action".
-struct Session
+// A scripted session whose summary reads the rows as they come.
+struct Session : ScriptedSession
 {
-    FakeClock clock;
-    pavlune::TimeTexts texts{clock};
-    pavlune::ActionTable actions;
-    pavlune::KeyRecorder recorder{texts, actions};
     SessionSummary summary;
-
-    Session()
-    {
-        clock.reading = {2026, 12, 13, 0};
-        actions.setText(0, "Looks at door");
-        actions.setText(1, "Raises hand");
-        actions.setText(4, "Eats");
-        recorder.ensureHeader();
-    }
 
     void run(const QString &script)
     {
-        const QStringList tokens = script.split(' ', Qt::SkipEmptyParts);
-        for (qsizetype i = 0; i < tokens.size(); ++i) {
-            const QString &token = tokens[i];
-            if (token == "next-day") {
-                ++clock.reading.day;
-                continue;
-            }
-            if (token == "off" || token == "on") {
-                recorder.setIncludeOffAction(token == "on");
-                continue;
-            }
-            const QTime time = QTime::fromString(tokens[++i], "HH:mm:ss.zzz");
-            QVERIFY2(time.isValid(), qPrintable(tokens[i]));
-            clock.reading.msecsSinceMidnight = time.msecsSinceStartOfDay();
-            const int code = token.at(0).unicode();
-            if (token.at(1) == '+')
-                recorder.keyDown(code);
-            else
-                recorder.keyUp(code);
-            // The summary reads the rows as they come, as the window feeds it.
-            summary.update(recorder.rows());
-        }
+        QVERIFY2(ScriptedSession::run(script, [this] { summary.update(recorder.rows()); }),
+                 qPrintable(script));
     }
 };
 
