@@ -3,7 +3,7 @@
 set -euo pipefail
 
 PAVLUNE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core)
+BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libgl-dev fonts-dejavu-core)
 # The format check of ./test.
 FORMAT_PACKAGES=(clang-format)
 # The validators of the installed desktop entry and metainfo (./test).

@@ -11,6 +11,7 @@
 #include "windows/recordview.h"
 #include "windows/roradevavezhelp.h"
 #include "windows/roradevavezhelpedit.h"
+#include "windows/summarywindow.h"
 #include "windows/twips.h"
 
 #include <algorithm>
@@ -18,12 +19,14 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QScreen>
 #include <QValidator>
 
 namespace pavlune {
@@ -265,6 +268,7 @@ void RoradeVavez::buildMenu()
     addMenuCommand("mnuClearRecord", QStringLiteral("Clear Record"), [this] { clearRecord(); });
     addMenuCommand("mnuHelp", QStringLiteral("Help"), [this] { showHelp(); });
     addMenuCommand("mnuAbout", QStringLiteral("About"), [this] { showAbout(); });
+    addMenuCommand("mnuSummary", QStringLiteral("Summary"), [this] { showSummary(); });
 }
 
 void RoradeVavez::chainTabOrder()
@@ -485,6 +489,36 @@ void RoradeVavez::journalRows(std::size_t first, std::size_t count)
         Qt::QueuedConnection);
 }
 
+void RoradeVavez::showSummary()
+{
+    if (!m_summaryWindow) {
+        // Its dialogs start where the records go.
+        const auto startFolder = [this] {
+            const FileDialogState &records = m_session.fileCommands.recordDialog();
+            if (!records.fileName.isEmpty())
+                return QFileInfo(records.fileName).absolutePath();
+            return records.startFolder.isEmpty() ? m_programFolder : records.startFolder;
+        };
+        m_summaryWindow =
+            std::make_unique<SummaryWindow>(m_session.recorder.rows(), m_helpDialogs, startFolder);
+        m_activationTracker.track(m_summaryWindow.get(), [] {});
+        // Beside the main window, on its screen.
+        const QRect screen = this->screen()->availableGeometry();
+        const QSize size = m_summaryWindow->sizeHint();
+        QPoint place = frameGeometry().topRight() + QPoint(1, 0);
+        place.setX(std::max(screen.left(), std::min(place.x(), screen.right() - size.width())));
+        place.setY(std::max(screen.top(), std::min(place.y(), screen.bottom() - size.height())));
+        m_summaryWindow->move(place);
+    } else if (m_summaryWindow->isHidden()) {
+        // Closed, it kept no totals: it reads the record again.
+        m_summaryWindow->rebuild();
+    }
+    m_summaryWindow->setWindowState(m_summaryWindow->windowState() & ~Qt::WindowMinimized);
+    m_summaryWindow->show();
+    m_summaryWindow->raise();
+    m_summaryWindow->activateWindow();
+}
+
 void RoradeVavez::showHelp()
 {
     if (!m_help) {
@@ -516,12 +550,14 @@ void RoradeVavez::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    // The program ends with its main window: the help windows go with it.
+    // The program ends with its main window: the help and summary windows go with it.
     if (m_help) {
         if (RoradeVavezHelpEdit *editor = m_help->editor())
             editor->close();
         m_help->close();
     }
+    if (m_summaryWindow)
+        m_summaryWindow->close();
     QMainWindow::closeEvent(event);
     emit closed();
 }
@@ -552,6 +588,8 @@ void RoradeVavez::keyStateChanged(int keyIndex, KeyState state)
 void RoradeVavez::rowsAppended(std::size_t first, std::size_t count)
 {
     m_recordModel->rowsAppended(int(first), int(count));
+    if (m_summaryWindow && m_summaryWindow->isVisible())
+        m_summaryWindow->rowsAppended();
     // The header row is no row of the session's.
     const std::size_t firstRow = std::max<std::size_t>(first, 1);
     if (first + count > firstRow) {
@@ -563,6 +601,8 @@ void RoradeVavez::rowsAppended(std::size_t first, std::size_t count)
 void RoradeVavez::recordReset()
 {
     m_recordModel->reset();
+    if (m_summaryWindow && m_summaryWindow->isVisible())
+        m_summaryWindow->recordReset();
     // Every key shows idle at once.
     for (QLabel *label : m_keyLabels)
         label->repaint();

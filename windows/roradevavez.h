@@ -24,6 +24,7 @@ class KeyCapture;
 class RecordModel;
 class RecordView;
 class RoradeVavezHelp;
+class SummaryWindow;
 
 // The main window: the key grid with the action texts, the live record and the
 // two options. Letter keys typed into the off-screen capture box go to the key
@@ -53,6 +54,8 @@ public:
     KeyRecorder &recorder() { return m_session.recorder; }
     FileCommands &fileCommands() { return m_session.fileCommands; }
     RecordView *recordView() const { return m_recordView; }
+    // The Summary window, once "Summary" has opened it.
+    SummaryWindow *summaryWindow() const { return m_summaryWindow.get(); }
     // The folder the program was started in (the working directory at creation).
     const QString &programFolder() const { return m_programFolder; }
     // The record holds rows that no "Save Record" has written.
@@ -95,6 +98,7 @@ private:
     void journalRows(std::size_t first, std::size_t count);
     void showHelp();
     void showAbout();
+    void showSummary();
     void recordOffClicked();
     void setActionBoxesEnabled(bool enabled);
 
@@ -140,6 +144,7 @@ private:
 
     // Last, so that it goes before the state it refers to.
     std::unique_ptr<RoradeVavezHelp> m_help;
+    std::unique_ptr<SummaryWindow> m_summaryWindow;
 };
 
 } // namespace pavlune

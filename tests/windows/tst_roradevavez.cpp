@@ -119,7 +119,7 @@ void TestRoradeVavez::windowLayout()
     }
     QCOMPARE(captions,
              (QStringList{"Load Actions", "Save Actions", "Clear Actions", "Enable Change Actions ",
-                          "Save Record", "Clear Record", "Help", "About"}));
+                          "Save Record", "Clear Record", "Help", "About", "Summary"}));
 
     const QStringList labels{"Button", "Action", "Button", "Action", "Key Action Record"};
     for (int i = 0; i < labels.size(); ++i)

@@ -1,0 +1,167 @@
+#include "windows/summarywindow.h"
+
+#include "files/boutexport.h"
+#include "recording/recordlist.h"
+#include "windows/qtdialogs.h"
+#include "windows/summarymodel.h"
+#include "windows/timelineview.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace pavlune {
+
+namespace {
+
+constexpr char kTableFilter[] = "CSV Table (*.csv)|*.csv";
+constexpr char kPictureFilter[] = "PNG Picture (*.png)|*.png|SVG Drawing (*.svg)|*.svg";
+
+} // namespace
+
+SummaryWindow::SummaryWindow(const RecordList &rows, Dialogs *dialogs,
+                             std::function<QString()> startFolder, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_rows(rows), m_givenDialogs(dialogs),
+      m_startFolder(std::move(startFolder))
+{
+    setWindowTitle(QString::fromLatin1(kTitle));
+    // Closing the main window ends the program, whether the summary is open or not.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    m_exportDialog.filter = QString::fromLatin1(kTableFilter);
+    m_pictureDialog.filter = QString::fromLatin1(kPictureFilter);
+
+    m_observed = new QLabel(this);
+    m_observed->setObjectName(QStringLiteral("lblObserved"));
+
+    m_model = new SummaryModel(m_summary, m_rows, this);
+    m_table = new QTableView(this);
+    m_table->setObjectName(QStringLiteral("tblSummary"));
+    m_table->setModel(m_model);
+    m_table->verticalHeader()->hide();
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_table->horizontalHeader()->setSectionResizeMode(SummaryModel::ActionColumn,
+                                                      QHeaderView::Stretch);
+
+    m_timeline = new TimelineView(m_summary, this);
+    m_timeline->setObjectName(QStringLiteral("timeline"));
+
+    auto *savePicture = new QPushButton(QStringLiteral("Save Picture..."), this);
+    savePicture->setObjectName(QStringLiteral("SavePicture"));
+    connect(savePicture, &QPushButton::clicked, this, &SummaryWindow::savePicture);
+    auto *exportTable = new QPushButton(QStringLiteral("Export..."), this);
+    exportTable->setObjectName(QStringLiteral("Export"));
+    connect(exportTable, &QPushButton::clicked, this, &SummaryWindow::exportBouts);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(savePicture);
+    buttons->addWidget(exportTable);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_observed);
+    layout->addWidget(m_table, 1);
+    layout->addWidget(m_timeline, 1);
+    layout->addLayout(buttons);
+
+    rebuild();
+}
+
+SummaryWindow::~SummaryWindow() = default;
+
+Dialogs &SummaryWindow::dialogs()
+{
+    if (m_givenDialogs)
+        return *m_givenDialogs;
+    if (!m_ownDialogs)
+        m_ownDialogs = std::make_unique<QtDialogs>(this);
+    return *m_ownDialogs;
+}
+
+void SummaryWindow::rebuild()
+{
+    m_summary.clear();
+    m_summary.reserveFor(m_rows.size());
+    m_summary.update(m_rows);
+    refresh();
+}
+
+void SummaryWindow::rowsAppended()
+{
+    // The totals now, a constant amount of work a row; the table and the
+    // timeline once the key event is over.
+    m_summary.update(m_rows);
+    scheduleRefresh();
+}
+
+void SummaryWindow::recordReset()
+{
+    m_summary.clear();
+    m_summary.update(m_rows);
+    scheduleRefresh();
+}
+
+void SummaryWindow::scheduleRefresh()
+{
+    if (m_refreshPending)
+        return;
+    m_refreshPending = true;
+    QMetaObject::invokeMethod(this, &SummaryWindow::refresh, Qt::QueuedConnection);
+}
+
+void SummaryWindow::refresh()
+{
+    m_refreshPending = false;
+    const std::int64_t observed = m_summary.observedHundredths();
+    if (m_summary.firstMoment() == kNoMoment) {
+        m_observed->setText(QStringLiteral("No rows recorded yet."));
+    } else {
+        const auto spaced = [](Moment moment) {
+            return isoLocalText(moment).replace(QLatin1Char('T'), QLatin1Char(' '));
+        };
+        m_observed->setText(QStringLiteral("Observed time: %1 s, from %2 to %3, %4 bouts")
+                                .arg(SummaryModel::secondsText(observed),
+                                     spaced(m_summary.firstMoment()),
+                                     spaced(m_summary.lastMoment()))
+                                .arg(m_summary.bouts().size()));
+    }
+    m_model->refresh();
+    m_timeline->update();
+}
+
+void SummaryWindow::exportBouts()
+{
+    if (m_exportDialog.fileName.isEmpty())
+        m_exportDialog.startFolder = m_startFolder ? m_startFolder() : QString();
+    if (!dialogs().chooseSave(m_exportDialog))
+        return;
+    if (QFileInfo(m_exportDialog.fileName).suffix().isEmpty())
+        m_exportDialog.fileName += QStringLiteral(".csv");
+    const QString error = pavlune::exportBouts(m_exportDialog.fileName, m_rows, m_summary);
+    if (!error.isEmpty())
+        dialogs().message(error);
+}
+
+void SummaryWindow::savePicture()
+{
+    if (m_pictureDialog.fileName.isEmpty())
+        m_pictureDialog.startFolder = m_startFolder ? m_startFolder() : QString();
+    if (!dialogs().chooseSave(m_pictureDialog))
+        return;
+    QString &path = m_pictureDialog.fileName;
+    if (!path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive) &&
+        !path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
+        path += QStringLiteral(".png");
+    // The picture as the window shows it, and no smaller than a page's width.
+    const QSize size = m_timeline->size().expandedTo(QSize(1000, 300));
+    const QString error =
+        saveTimelinePicture(path, m_summary, size, m_timeline->font(), m_timeline->palette());
+    if (!error.isEmpty())
+        dialogs().message(error);
+}
+
+} // namespace pavlune

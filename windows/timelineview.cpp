@@ -1,0 +1,217 @@
+#include "windows/timelineview.h"
+
+#include "files/savefile.h"
+#include "recording/sessionsummary.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QSvgGenerator>
+
+#include <algorithm>
+#include <array>
+
+namespace pavlune {
+
+namespace {
+
+constexpr std::array<std::int64_t, 19> kTickSteps = {
+    100,   200,    500,    1000,   1500,    3000,    6000,    12000,   30000,   60000,
+    90000, 180000, 360000, 720000, 1080000, 2160000, 4320000, 8640000, 17280000};
+
+QString tickText(Moment moment, std::int64_t step)
+{
+    std::int64_t hundredths = moment % kHundredthsPerDay;
+    if (hundredths < 0)
+        hundredths += kHundredthsPerDay;
+    const std::int64_t seconds = hundredths / 100;
+    const QString text = QStringLiteral("%1:%2")
+                             .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+                             .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'));
+    // Minutes are enough once the ticks are a minute apart.
+    return step % 6000 == 0
+               ? text
+               : text + QStringLiteral(":%1").arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+// The time of the session's axis: moments to pixels and back.
+struct Axis
+{
+    Moment first;
+    std::int64_t span; // hundredths, at least 1
+    double left;
+    double width;
+
+    double x(Moment moment) const { return left + double(moment - first) * width / double(span); }
+    Moment moment(double pixel) const
+    {
+        return first + std::int64_t((pixel - left) * double(span) / width);
+    }
+};
+
+// The bouts of one lane, drawn a pixel column at a time: each step finds the
+// first bout that reaches the column and draws it, so that a lane of a million
+// bouts costs as many look-ups as the lane has columns.
+void paintLane(QPainter &painter, const SessionSummary &summary, int keyIndex, const Axis &axis,
+               double top, double height, const QColor &barColour, const QColor &markColour)
+{
+    const std::vector<Bout> &bouts = summary.bouts();
+    const std::vector<std::uint32_t> &lane = summary.boutsOf(keyIndex);
+    // A bout without an OFF row is a mark at its start.
+    const auto endOf = [&](const Bout &bout) {
+        return bout.offRow == Bout::kNoRow || bout.end == kNoMoment ? bout.start : bout.end;
+    };
+    const double right = axis.left + axis.width;
+    double x = axis.left;
+    while (x <= right) {
+        const Moment at = axis.moment(x);
+        // The bouts of a lane follow each other in time: the last that starts
+        // at or before this column may reach into it, else the next one.
+        auto next =
+            std::upper_bound(lane.begin(), lane.end(), at, [&](Moment moment, std::uint32_t i) {
+                return moment < bouts[i].start;
+            });
+        if (next != lane.begin() && endOf(bouts[*std::prev(next)]) >= at)
+            --next;
+        if (next == lane.end())
+            break;
+        const Bout &bout = bouts[*next];
+        if (bout.start == kNoMoment) {
+            x += 1.0; // a restored row whose time could not be read: not drawn
+            continue;
+        }
+        const bool ended = bout.offRow != Bout::kNoRow && bout.end != kNoMoment;
+        const double x0 = std::max(axis.x(bout.start), axis.left);
+        const double x1 = std::max(axis.x(endOf(bout)), x0 + (ended ? 1.0 : 2.0));
+        if (ended)
+            painter.fillRect(QRectF(x0, top, x1 - x0, height), barColour);
+        else
+            painter.fillRect(QRectF(x0, top - height * 0.15, 2.0, height * 1.3), markColour);
+        x = std::max(x1, x + 1.0);
+    }
+}
+
+} // namespace
+
+std::int64_t tickStep(std::int64_t spanHundredths, int axisPixels, int minimumGap)
+{
+    for (const std::int64_t step : kTickSteps) {
+        if (double(step) * axisPixels >= double(minimumGap) * double(spanHundredths))
+            return step;
+    }
+    // Longer than the steps go: whole days, as many as needed.
+    const std::int64_t days =
+        spanHundredths * minimumGap / (kHundredthsPerDay * std::max(axisPixels, 1)) + 1;
+    return days * kHundredthsPerDay;
+}
+
+void paintTimeline(QPainter &painter, const QRect &area, const SessionSummary &summary,
+                   const QPalette &palette)
+{
+    painter.save();
+    painter.fillRect(area, palette.color(QPalette::Base));
+    const QFontMetrics metrics = painter.fontMetrics();
+    painter.setPen(palette.color(QPalette::Text));
+    const std::vector<int> keys = summary.keysWithRows();
+    if (keys.empty() || summary.firstMoment() == kNoMoment) {
+        painter.drawText(area, Qt::AlignCenter, QStringLiteral("No rows recorded yet."));
+        painter.restore();
+        return;
+    }
+
+    const int margin = metrics.height() / 2;
+    const int labelWidth = metrics.horizontalAdvance(QLatin1Char('W')) + 2 * margin;
+    const int tickWidth = metrics.horizontalAdvance(QStringLiteral("00:00:00"));
+    const QRect plot(area.left() + labelWidth, area.top() + margin,
+                     std::max(area.width() - labelWidth - tickWidth / 2 - margin, 1),
+                     std::max(area.height() - 2 * margin - metrics.height() - margin, 1));
+    const Axis axis{summary.firstMoment(), std::max<std::int64_t>(summary.observedHundredths(), 1),
+                    double(plot.left()), double(plot.width())};
+
+    // Lanes, in the order of the alphabet, each with its letter.
+    const double laneHeight = double(plot.height()) / double(keys.size());
+    const QColor barColour = palette.color(QPalette::Highlight);
+    const QColor markColour = palette.color(QPalette::Text);
+    QColor laneLine = palette.color(QPalette::Text);
+    laneLine.setAlpha(40);
+    for (std::size_t lane = 0; lane < keys.size(); ++lane) {
+        const double top = plot.top() + laneHeight * double(lane);
+        painter.setPen(palette.color(QPalette::Text));
+        painter.drawText(QRectF(area.left(), top, labelWidth, laneHeight), Qt::AlignCenter,
+                         QString(QLatin1Char(char('A' + keys[lane]))));
+        painter.setPen(laneLine);
+        painter.drawLine(QPointF(plot.left(), top + laneHeight),
+                         QPointF(plot.right(), top + laneHeight));
+        const double barHeight = std::max(laneHeight * 0.6, 2.0);
+        paintLane(painter, summary, keys[lane], axis, top + (laneHeight - barHeight) / 2, barHeight,
+                  barColour, markColour);
+    }
+
+    // The axis with its ticks at round times of day.
+    const int axisY = plot.bottom() + 1;
+    painter.setPen(palette.color(QPalette::Text));
+    painter.drawLine(plot.left(), axisY, plot.right(), axisY);
+    const std::int64_t step = tickStep(axis.span, plot.width(), tickWidth + 2 * margin);
+    Moment tick = (axis.first / step) * step;
+    if (tick < axis.first)
+        tick += step;
+    for (; tick <= axis.first + axis.span; tick += step) {
+        const double x = axis.x(tick);
+        painter.drawLine(QPointF(x, axisY), QPointF(x, axisY + margin / 2));
+        painter.drawText(QRectF(x - tickWidth, axisY + margin / 2, 2 * tickWidth, metrics.height()),
+                         Qt::AlignHCenter | Qt::AlignTop, tickText(tick, step));
+    }
+    painter.restore();
+}
+
+QString saveTimelinePicture(const QString &path, const SessionSummary &summary, QSize size,
+                            const QFont &font, const QPalette &palette)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const QRect area(QPoint(0, 0), size);
+    if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(size);
+        svg.setViewBox(area);
+        svg.setTitle(QStringLiteral("Pavlune timeline"));
+        QPainter painter(&svg);
+        painter.setFont(font);
+        paintTimeline(painter, area, summary, palette);
+    } else {
+        QImage image(size, QImage::Format_RGB32);
+        {
+            QPainter painter(&image);
+            painter.setFont(font);
+            paintTimeline(painter, area, summary, palette);
+        }
+        image.save(&buffer, "PNG");
+    }
+    return writeFileSafely(path, bytes);
+}
+
+TimelineView::TimelineView(const SessionSummary &summary, QWidget *parent)
+    : QWidget(parent), m_summary(summary)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QSize TimelineView::sizeHint() const
+{
+    return {fontMetrics().averageCharWidth() * 80, fontMetrics().height() * 12};
+}
+
+QSize TimelineView::minimumSizeHint() const
+{
+    return {fontMetrics().averageCharWidth() * 20, fontMetrics().height() * 4};
+}
+
+void TimelineView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paintTimeline(painter, rect(), m_summary, palette());
+}
+
+} // namespace pavlune

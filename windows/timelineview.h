@@ -1,0 +1,48 @@
+#pragma once
+
+#include "recording/moment.h"
+
+#include <QWidget>
+
+namespace pavlune {
+
+class SessionSummary;
+
+// Draws the session's timeline into the area: one lane a key with rows, its
+// letter on the left, each bout a bar from its ON to its OFF (a bout without
+// an OFF row a thin mark at its start), the whole session from its first
+// stamp to its last along the axis, with ticks at round times of day.
+// However many bouts there are, it draws at most one bar a pixel column and
+// lane: it looks up the bouts at each column rather than walking them all.
+void paintTimeline(QPainter &painter, const QRect &area, const SessionSummary &summary,
+                   const QPalette &palette);
+
+// The step between two ticks, in hundredths: the least round step (1 s, 2 s,
+// 5 s, ... 1 min, ... 1 h, ... 1 day) at which ticks of the span stand at
+// least minimumGap pixels apart on an axis of that many pixels.
+std::int64_t tickStep(std::int64_t spanHundredths, int axisPixels, int minimumGap);
+
+// Writes the timeline as a picture of the size: SVG where the file name ends
+// in ".svg", else PNG; safely, as every file. An empty text, or why it failed.
+[[nodiscard]] QString saveTimelinePicture(const QString &path, const SessionSummary &summary,
+                                          QSize size, const QFont &font, const QPalette &palette);
+
+// The timeline of the summary, following it as it grows.
+class TimelineView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TimelineView(const SessionSummary &summary, QWidget *parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    const SessionSummary &m_summary;
+};
+
+} // namespace pavlune
