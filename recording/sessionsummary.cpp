@@ -57,32 +57,39 @@ void SessionSummary::update(const RecordList &rows)
         }
         const auto rowIndex = static_cast<std::uint32_t>(m_rowsRead);
         ++m_figures[row->keyIndex].rows;
+        m_figures[row->keyIndex].lastRow = rowIndex;
         if (row->on) {
             // An earlier bout whose OFF row never came stays without an end.
             Bout bout;
             bout.onRow = rowIndex;
             bout.start = moment;
-            bout.keyIndex = row->keyIndex;
+            bout.keyIndex = static_cast<std::uint8_t>(row->keyIndex);
             m_openBout = static_cast<std::uint32_t>(m_bouts.size());
             m_keyBouts[row->keyIndex].push_back(*m_openBout);
             m_bouts.push_back(bout);
             KeyFigures &figures = m_figures[row->keyIndex];
             ++figures.bouts;
-            figures.lastOnRow = rowIndex;
         } else if (m_openBout) {
             Bout &bout = m_bouts[*m_openBout];
             m_openBout.reset();
             bout.offRow = rowIndex;
             bout.end = moment;
-            if (row->timeDiff) {
-                bout.hold = *row->timeDiff;
+            // A hold beyond what a row can give (a day) is no hold.
+            if (row->timeDiff && *row->timeDiff <= kHundredthsPerDay) {
+                bout.hold = static_cast<std::int32_t>(*row->timeDiff);
                 KeyFigures &figures = m_figures[bout.keyIndex];
                 ++figures.timedBouts;
                 figures.totalHold += bout.hold;
-                figures.longestHold = std::max(figures.longestHold, bout.hold);
+                figures.longestHold = std::max<std::int64_t>(figures.longestHold, bout.hold);
             }
         }
     }
+}
+
+void SessionSummary::reserveFor(std::size_t rowCount)
+{
+    // A bout takes two rows, an ON and an OFF.
+    m_bouts.reserve(m_bouts.size() + rowCount / 2 + 1);
 }
 
 void SessionSummary::clear()

@@ -40,8 +40,8 @@ struct Bout
     std::uint32_t offRow = kNoRow;
     Moment start = kNoMoment;
     Moment end = kNoMoment;
-    std::int64_t hold = -1; // hundredths; -1 when unknown
-    int keyIndex = 0;
+    std::int32_t hold = -1; // hundredths; -1 when unknown
+    std::uint8_t keyIndex = 0;
 
     bool hasHold() const { return hold >= 0; }
 };
@@ -54,7 +54,7 @@ struct KeyFigures
     std::size_t timedBouts = 0; // those with a known hold
     std::int64_t totalHold = 0; // hundredths, over the timed bouts
     std::int64_t longestHold = 0;
-    std::uint32_t lastOnRow = Bout::kNoRow; // for the action text the record gives it
+    std::uint32_t lastRow = Bout::kNoRow; // whose action text the record gives the key
 };
 
 // Running totals of a record: fed the rows as they are appended, it does a
@@ -64,6 +64,8 @@ class SessionSummary
 public:
     // Reads the record's rows from the first not read yet up to its end.
     void update(const RecordList &rows);
+    // Makes room for the bouts of a record of that many rows, read at once.
+    void reserveFor(std::size_t rowCount);
     void clear();
 
     std::size_t rowsRead() const { return m_rowsRead; }

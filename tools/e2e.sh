@@ -14,7 +14,7 @@
 source "$(dirname "$0")/common.sh"
 
 E2E_PACKAGES=(xvfb openbox xdotool imagemagick x11-utils x11-xserver-utils x11-xkb-utils xkb-data
-    qt6ct)
+    qt6ct python3)
 # The whole run takes well under a minute; this only stops a hang.
 E2E_TIME_LIMIT=240
 
@@ -31,6 +31,7 @@ PROGRAM="$BUILD_DIR/program/pavlune"
 LOCATE="$BUILD_DIR/tests/e2e/pavlune_e2e_locate"
 SCREENSHOT="$BUILD_DIR/e2e-main-window.png"
 THEME_SCREENSHOT="$BUILD_DIR/e2e-main-window-theme.png"
+SUMMARY_SCREENSHOT="$BUILD_DIR/e2e-summary-window.png"
 FAILURE_SCREENSHOT="$BUILD_DIR/e2e-failure-screen.png"
 for built in "$PROGRAM" "$LOCATE"; do
     if [ ! -x "$built" ]; then
@@ -262,7 +263,11 @@ click() {
 
 # choose_file TITLE PATH: in the file dialog that has opened, types the full
 # path over the proposed name and presses Return.
+# choose_file TITLE PATH [WINDOW]: types the path into the file dialog of that
+# title and waits until the window that opened it (the main window unless
+# given) is active again.
 choose_file() {
+    local back=${3:-$MAIN_WINDOW}
     wait_window "$1"
     local dialog=$ACTIVE
     xdotool key ctrl+a
@@ -277,7 +282,7 @@ choose_file() {
     if is_active "$dialog"; then
         xdotool key Return
     fi
-    wait_active "$MAIN_WINDOW"
+    wait_active "$back"
 }
 
 # --- Files --------------------------------------------------------------------
@@ -557,7 +562,7 @@ check_record() {
     local stamp='[0-9][0-9]:[0-5][0-9]:[0-5][0-9]\.[0-9][0-9]'
     local row_form="^([A-Z])/($stamp)"$'\t'"($stamp)"$'\t'"([0-9]+)"$'\t'"(ON|OFF)"$'\t'"(.*)"$'\r$'
     local found=() line letter duration
-    local hold_b=
+    HOLD_B=
     for line in "${lines[@]:1}"; do
         [[ $line =~ $row_form ]] || fail "a record row is malformed: \"$line\""
         letter=${BASH_REMATCH[1]}
@@ -568,7 +573,7 @@ check_record() {
             fail "an ON row has a duration: \"$line\""
         fi
         if [ "$letter${BASH_REMATCH[5]}" = BOFF ]; then
-            hold_b=$duration
+            HOLD_B=$duration
         fi
         found+=("$letter ${BASH_REMATCH[5]} ${BASH_REMATCH[6]}")
     done
@@ -590,9 +595,74 @@ check_record() {
         printf '    %s\n' "${found[@]}" >&2
         fail "the record's rows are not those of the keys typed"
     fi
-    if [ -z "$hold_b" ] || [ "$hold_b" -lt 180 ] || [ "$hold_b" -gt 300 ]; then
-        fail "B was held for two seconds, but its OFF row says $hold_b hundredths"
+    if [ -z "$HOLD_B" ] || [ "$HOLD_B" -lt 180 ] || [ "$HOLD_B" -gt 300 ]; then
+        fail "B was held for two seconds, but its OFF row says $HOLD_B hundredths"
     fi
+}
+
+# --- The Summary window ---------------------------------------------------------
+
+summary_and_export() {
+    step "open the Summary window; hold l, tap m; export the bouts"
+    click "$MAIN_WINDOW" main mnuSummary
+    wait_window "Pavlune Summary"
+    local summary=$ACTIVE geometry
+    geometry=$(xdotool getwindowgeometry "$summary" | sed -n 's/^ *Geometry: //p')
+    [ "$geometry" = "${SIZE[summary]}" ] ||
+        fail "the Summary window is $geometry, but its controls were measured in one of ${SIZE[summary]}"
+    # Back to the main window to record; the summary follows the record.
+    xdotool windowactivate "$MAIN_WINDOW"
+    wait_active "$MAIN_WINDOW"
+    xdotool keydown l
+    sleep 0.5
+    xdotool keyup l
+    sleep 0.2
+    xdotool key m
+    sleep 0.2
+    xdotool windowactivate "$summary"
+    wait_active "$summary"
+    sleep 0.3
+    import -window "$summary" "$SUMMARY_SCREENSHOT" || fail "no screenshot of the Summary window"
+    step "the Summary window is in $SUMMARY_SCREENSHOT"
+    click "$summary" summary Export
+    choose_file "Save As" "$RECORDS/bouts.csv" "$summary"
+    wait_until 5 "the exported table" test -s "$RECORDS/bouts.csv"
+
+    step "read the export with Python's csv module"
+    local letter
+    for letter in a b c e g h j k l m; do
+        printf '%s\t%s\n' "${letter^^}" "${ACTION_TEXT[$letter]:-}"
+    done >"$WORK/expected-bouts"
+    python3 - "$RECORDS/bouts.csv" "$WORK/expected-bouts" "$HOLD_B" <<'PYTHON' ||
+import csv
+import datetime
+import sys
+
+path, expected_path, hold_b = sys.argv[1], sys.argv[2], int(sys.argv[3])
+with open(path, newline="", encoding="utf-8") as table:
+    rows = list(csv.DictReader(table))
+with open(expected_path, encoding="utf-8") as expected_file:
+    expected = [line.rstrip("\n").split("\t") for line in expected_file]
+assert [[row["key"], row["action"]] for row in rows] == expected, rows
+by_key = {row["key"]: row for row in rows}
+for row in rows:
+    start = datetime.datetime.fromisoformat(row["start"])
+    if row["key"] == "J":  # Include Off Action was unchecked: no end, no duration
+        assert row["end"] == "" and row["duration_seconds"] == "", row
+        continue
+    end = datetime.datetime.fromisoformat(row["end"])
+    duration = float(row["duration_seconds"])
+    assert abs((end - start).total_seconds() - duration) < 0.005, row
+assert round(float(by_key["B"]["duration_seconds"]) * 100) == hold_b, by_key["B"]
+assert 0.3 <= float(by_key["L"]["duration_seconds"]) <= 1.5, by_key["L"]
+PYTHON
+        fail "the exported table is not the bouts recorded: $(cat "$RECORDS/bouts.csv")"
+    xdotool windowactivate "$MAIN_WINDOW"
+    wait_active "$MAIN_WINDOW"
+    # l's and m's rows are saved too, so that the window closes without a question.
+    click "$MAIN_WINDOW" main mnuSaveRecord
+    choose_file "Save As" "$RECORDS/session-with-summary.txt"
+    wait_until 5 "the record with l and m" test -s "$RECORDS/session-with-summary.txt"
 }
 
 close_program() {
@@ -804,6 +874,7 @@ main() {
     open_about
     save_record
     check_record "$RECORDS/session.txt"
+    summary_and_export
 
     import -window "$MAIN_WINDOW" "$SCREENSHOT" || fail "no screenshot of the main window"
     step "the main window is in $SCREENSHOT"

@@ -502,9 +502,9 @@ void RoradeVavez::showSummary()
         m_summaryWindow =
             std::make_unique<SummaryWindow>(m_session.recorder.rows(), m_helpDialogs, startFolder);
         m_activationTracker.track(m_summaryWindow.get(), [] {});
-        // Beside the main window, on its screen.
+        // Beside the main window, on its screen, its frame as wide as the main window's.
         const QRect screen = this->screen()->availableGeometry();
-        const QSize size = m_summaryWindow->sizeHint();
+        const QSize size = m_summaryWindow->size() + frameGeometry().size() - this->size();
         QPoint place = frameGeometry().topRight() + QPoint(1, 0);
         place.setX(std::max(screen.left(), std::min(place.x(), screen.right() - size.width())));
         place.setY(std::max(screen.top(), std::min(place.y(), screen.bottom() - size.height())));

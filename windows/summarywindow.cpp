@@ -36,6 +36,8 @@ SummaryWindow::SummaryWindow(const RecordList &rows, Dialogs *dialogs,
 
     m_observed = new QLabel(this);
     m_observed->setObjectName(QStringLiteral("lblObserved"));
+    // Long, it wraps rather than widen the window.
+    m_observed->setWordWrap(true);
 
     m_model = new SummaryModel(m_summary, m_rows, this);
     m_table = new QTableView(this);
@@ -67,6 +69,8 @@ SummaryWindow::SummaryWindow(const RecordList &rows, Dialogs *dialogs,
     layout->addWidget(m_table, 1);
     layout->addWidget(m_timeline, 1);
     layout->addLayout(buttons);
+    // Of the desktop's font, whatever the record holds when it opens.
+    resize(fontMetrics().averageCharWidth() * 100, fontMetrics().height() * 36);
 
     rebuild();
 }

@@ -1,8 +1,9 @@
 // Prints where a user clicks the program's controls, for tools/e2e.sh.
 //
 // Menu entries and controls lie where the fonts of the display put them, so
-// they are measured here: a main window, help viewer and help editor made on
-// the same display, with the same fonts and style as the program under test.
+// they are measured here: a main window, help viewer, help editor and Summary
+// window made on the same display, with the same fonts and style as the
+// program under test.
 // Run it in an empty folder: the windows read their files from there. Each
 // output line is "window name x y" (the centre of the control, in the
 // coordinates of its top-level window) or "window size width height".
@@ -11,6 +12,7 @@
 #include "windows/roradevavez.h"
 #include "windows/roradevavezhelp.h"
 #include "windows/roradevavezhelpedit.h"
+#include "windows/summarywindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -83,6 +85,15 @@ int main(int argc, char *argv[])
     printSize("editor", editor);
     printWidget("editor", editor, QStringLiteral("TextDisplay"));
     printWidget("editor", editor, QStringLiteral("cmdSave"));
+
+    // The Summary window, as "Summary" opens it.
+    main.findChild<QAction *>(QStringLiteral("mnuSummary"))->trigger();
+    QWidget *summary = main.summaryWindow();
+    if (!summary || !QTest::qWaitForWindowExposed(summary))
+        qFatal("the Summary window was not shown");
+    printSize("summary", summary);
+    printWidget("summary", summary, QStringLiteral("Export"));
+    printWidget("summary", summary, QStringLiteral("SavePicture"));
 
     std::fflush(stdout);
     return 0;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScreen>
 #include <QTableView>
 #include <QtTest>
 
@@ -94,6 +95,8 @@ void TestSummaryWindow::followsTheRecordLive()
     SummaryWindow *summary = open(f);
     QVERIFY(summary);
     QCOMPARE(summary->windowTitle(), "Pavlune Summary");
+    // On the main window's screen, whole.
+    QVERIFY(f.window().screen()->availableGeometry().contains(summary->frameGeometry()));
     QCOMPARE(tableRows(summary), QStringList{});
     QCOMPARE(summary->findChild<QLabel *>("lblObserved")->text(), "No rows recorded yet.");
 
