@@ -11,17 +11,22 @@
 #include "files/timeform.h"
 #include "recording/clock.h"
 #include "recording/recordlist.h"
+#include "recording/sessionsummary.h"
 #include "recording/timetexts.h"
 #include "windows/activationtracker.h"
 #include "windows/recordview.h"
 #include "windows/roradevavez.h"
 #include "windows/roradevavezhelp.h"
+#include "windows/summarywindow.h"
+#include "windows/timelineview.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,6 +34,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -213,7 +219,8 @@ int main(int argc, char *argv[])
 
     // Three windows, so that the sizes can be measured in turn.
     const std::size_t sizes[] = {10, 32767, 1000000};
-    const bool needsLarge = wants("keys") || wants("repaint") || wants("save") || wants("memory");
+    const bool needsLarge =
+        wants("keys") || wants("repaint") || wants("save") || wants("memory") || wants("summary");
     Window small(sizes[0], dir);
     Window middle(wants("keys") ? sizes[1] : 1, dir);
     Window large(1, dir);
@@ -426,6 +433,100 @@ int main(int argc, char *argv[])
         bench::note(
             "Help viewer: RoradeVavezHelp::loadHelp() of a 10 MB ASCII help file and the "
             "repaint of the shown viewer that follows; floor: QFile reading the same file.");
+    }
+
+    // The Summary window: a key pair with it open against the same with it
+    // closed, its repaint at a million rows against one at ten, and its
+    // opening over a million rows against a plain walk over them.
+    if (wants("summary")) {
+        Window summarized(1, dir);
+        summarized.fill(sizes[2]);
+        QAction *openSummary = summarized.window.findChild<QAction *>(QStringLiteral("mnuSummary"));
+        openSummary->trigger();
+        SummaryWindow *summary = summarized.window.summaryWindow();
+        showAndWait(summary);
+        std::vector<double> pairSamples[2];
+        Window *const pair[] = {&large, &summarized};
+        for (int s = 0; s < 301; ++s) {
+            for (int w = 0; w < 2; ++w) {
+                Window &window = *pair[w];
+                window.activate();
+                QCoreApplication::processEvents();
+                const auto start = bench::Clock::now();
+                for (int p = 0; p < kPairsPerSample; ++p)
+                    window.keyPair();
+                pairSamples[w].push_back(bench::secondsSince(start) / kPairsPerSample);
+            }
+        }
+        const double withSummary = bench::median(pairSamples[1]);
+        ratioRow("Key pair at 1,000,000 rows with the Summary window open", withSummary,
+                 bench::median(pairSamples[0]), 1.3, "<= 1.30x and < 50 us", withSummary < 50e-6);
+
+        // The timeline's paint: a million rows against ten over the same hour,
+        // each bout a tap of a third of a second, into a picture of the size
+        // the window shows it.
+        const auto timelineOf = [](std::size_t rowCount, SessionSummary &summary) {
+            RecordList rows;
+            const Moment start = dayNumber(2026, 12, 13) * kHundredthsPerDay + 9 * 360000;
+            const std::int64_t step = 360000 * 2 / std::int64_t(rowCount); // an ON and an OFF
+            for (std::size_t i = 0; i < rowCount; ++i) {
+                RowFacts facts;
+                facts.moment = start + std::int64_t(i / 2) * step + (i % 2 ? step / 3 : 0);
+                facts.keyIndex = int(i / 2 % 3);
+                facts.on = i % 2 == 0;
+                facts.timeDiff = facts.on ? 0 : std::int32_t(step / 3);
+                rows.append("", facts);
+            }
+            summary.update(rows);
+        };
+        SessionSummary many;
+        SessionSummary ten;
+        timelineOf(sizes[2], many);
+        timelineOf(10, ten);
+        QImage picture(summary->findChild<QWidget *>(QStringLiteral("timeline"))->size(),
+                       QImage::Format_RGB32);
+        const auto paintedIn = [&](const SessionSummary &painted) {
+            QPainter painter(&picture);
+            painter.setFont(summary->font());
+            paintTimeline(painter, picture.rect(), painted, summary->palette());
+        };
+        const auto [timeline, timelineFloor] = interleaved(
+            201, [&](int) { paintedIn(many); }, [&](int) { paintedIn(ten); });
+        ratioRow("Timeline paint, 1,000,000 rows in an hour", timeline, timelineFloor, 1.3,
+                 "<= 1.30x");
+
+        // Opening: closed, the window keeps no totals; opened, it reads the
+        // whole record and shows it.
+        const RecordList &rows = summarized.window.recorder().rows();
+        std::size_t tabs = 0;
+        const auto [figure, floor] = interleaved(
+            15,
+            [&](int) {
+                openSummary->trigger();
+                summary->repaint();
+            },
+            [&](int) {
+                for (std::size_t i = 0; i < rows.size(); ++i) {
+                    const std::string_view row = rows[i];
+                    tabs += std::size_t(std::count(row.begin(), row.end(), '\t'));
+                }
+            },
+            [&] {
+                summary->close();
+                QCoreApplication::processEvents();
+            });
+        ratioRow("Opening the Summary window over " + std::to_string(rows.size()) + " rows", figure,
+                 floor, 1.5, "<= 1.50x");
+        if (tabs == 0)
+            std::fprintf(stderr, "bench_window: the record has no tabs\n");
+        bench::note("Summary: key pairs as above at 1,000,000 rows, the window with its Summary "
+                    "window open (the totals taken in the key event, the table and timeline "
+                    "refreshed after it) against the same without; the timeline painted into a "
+                    "picture of its size in the window, for 1,000,000 rows of three keys' taps "
+                    "in an hour against 10 rows in the same hour; the window's opening (the totals "
+                    "read from the whole record, then shown "
+                    "and painted) against a walk over the rows that reads each row's bytes "
+                    "(counting its tabs).");
     }
 
     // The memory of the long record against the bytes of its rows' texts.

@@ -1,5 +1,7 @@
 #include "recording/keyrecorder.h"
 
+#include "recording/recordrow.h"
+
 namespace pavlune {
 
 KeyRecorder::KeyRecorder(TimeTexts &timeTexts, const ActionTable &actions)
@@ -14,14 +16,20 @@ void KeyRecorder::setKeyState(int keyIndex, KeyState state)
         m_listener->keyStateChanged(keyIndex, state);
 }
 
-void KeyRecorder::appendRow(int keyIndex, const LocalReading &reading, std::string_view timeDiff,
-                            std::string_view edge)
+void KeyRecorder::appendRow(int keyIndex, const LocalReading &reading,
+                            std::optional<std::int64_t> timeDiff, bool on)
 {
     const char letter = static_cast<char>('A' + keyIndex);
     const std::string stamp = m_timeTexts.keyStamp(reading);
-    m_rows.append({std::string_view(&letter, 1), "/", stamp, "\t", stamp, "\t", timeDiff, "\t",
-                   edge, "\t", m_actions.text(keyIndex)},
-                  momentOf(reading));
+    const std::string timeDiffText = timeDiff ? std::to_string(*timeDiff) : std::string();
+    RowFacts facts;
+    facts.moment = momentOf(reading);
+    facts.keyIndex = keyIndex;
+    facts.on = on;
+    facts.timeDiff = timeDiff ? std::int32_t(*timeDiff) : -1;
+    m_rows.append({std::string_view(&letter, 1), "/", stamp, "\t", stamp, "\t", timeDiffText, "\t",
+                   on ? "ON" : "OFF", "\t", m_actions.text(keyIndex)},
+                  facts);
     if (m_listener)
         m_listener->rowsAppended(m_rows.size() - 1, 1);
 }
@@ -41,7 +49,7 @@ void KeyRecorder::keyDown(int keyCode, const LocalReading &arrival)
         // while one is held, or an auto-repeat press, records nothing.
         if (m_lastEdge != Edge::On) {
             m_lastEdge = Edge::On;
-            appendRow(keyIndex, arrival, "0", "ON");
+            appendRow(keyIndex, arrival, 0, true);
             m_timeDiff = TimeTexts::hundredthsOf(arrival);
         }
     }
@@ -59,7 +67,7 @@ void KeyRecorder::keyUp(int keyCode, const LocalReading &arrival)
         if (m_lastEdge != Edge::Off) {
             m_lastEdge = Edge::Off;
             if (m_includeOffAction)
-                appendRow(keyIndex, arrival, m_timeDiff ? std::to_string(*m_timeDiff) : "", "OFF");
+                appendRow(keyIndex, arrival, m_timeDiff, false);
         }
     }
     finishEvent();
@@ -100,8 +108,12 @@ void KeyRecorder::restoreRows(const std::vector<std::string> &rows, const LocalR
         later = *timeOfDay;
     }
     const std::size_t first = m_rows.size();
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        m_rows.append(rows[i], moments[i]);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::optional<RecordRow> row = RecordRow::read(rows[i]);
+        RowFacts facts = row ? row->facts(moments[i]) : RowFacts{};
+        facts.moment = moments[i];
+        m_rows.append(rows[i], facts);
+    }
     if (m_listener)
         m_listener->rowsAppended(first, rows.size());
 }

@@ -87,8 +87,8 @@ private:
         return keyCode >= kFirstKeyCode && keyCode <= kLastKeyCode;
     }
     void setKeyState(int keyIndex, KeyState state);
-    void appendRow(int keyIndex, const LocalReading &reading, std::string_view timeDiff,
-                   std::string_view edge);
+    void appendRow(int keyIndex, const LocalReading &reading, std::optional<std::int64_t> timeDiff,
+                   bool on);
     void finishEvent();
 
     TimeTexts &m_timeTexts;

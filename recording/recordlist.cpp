@@ -5,6 +5,18 @@
 
 namespace pavlune {
 
+namespace {
+
+std::uint32_t packedFacts(const RowFacts &facts)
+{
+    // A TimeDiff beyond what 26 bits hold (over seven days) is kept as none.
+    const std::int32_t timeDiff = facts.timeDiff < (1 << 26) - 1 ? facts.timeDiff : -1;
+    const std::uint32_t key = facts.keyIndex >= 0 && facts.keyIndex < 26 ? facts.keyIndex + 1 : 0;
+    return key | (facts.on ? 1u << 5 : 0u) | (std::uint32_t(timeDiff + 1) << 6);
+}
+
+} // namespace
+
 const RecordList::RowRef &RecordList::ref(std::size_t index) const
 {
     if (index >= m_rowCount)
@@ -16,12 +28,6 @@ std::string_view RecordList::row(std::size_t index) const
 {
     const RowRef &row = ref(index);
     return {m_blocks[row.block].get() + row.offset, row.length};
-}
-
-Moment RecordList::moment(std::size_t index) const
-{
-    const RowRef &row = ref(index);
-    return static_cast<Moment>((std::uint64_t{row.momentHigh} << 32) | row.momentLow);
 }
 
 char *RecordList::reserve(std::size_t length)
@@ -38,7 +44,7 @@ char *RecordList::reserve(std::size_t length)
     return start;
 }
 
-void RecordList::append(std::initializer_list<std::string_view> parts, Moment moment)
+void RecordList::append(std::initializer_list<std::string_view> parts, const RowFacts &facts)
 {
     std::size_t length = 0;
     for (std::string_view part : parts)
@@ -53,9 +59,12 @@ void RecordList::append(std::initializer_list<std::string_view> parts, Moment mo
     if (m_rowCount == m_rowChunks.size() * kRowsPerChunk)
         m_rowChunks.push_back(std::make_unique_for_overwrite<RowRef[]>(kRowsPerChunk));
     m_rowChunks.back()[m_rowCount & (kRowsPerChunk - 1)] = {
-        static_cast<std::uint32_t>(m_blocks.size() - 1), offset, static_cast<std::uint32_t>(length),
-        static_cast<std::uint32_t>(std::uint64_t(moment)),
-        static_cast<std::uint32_t>(std::uint64_t(moment) >> 32)};
+        static_cast<std::uint32_t>(m_blocks.size() - 1),
+        offset,
+        static_cast<std::uint32_t>(length),
+        static_cast<std::uint32_t>(std::uint64_t(facts.moment)),
+        static_cast<std::uint32_t>(std::uint64_t(facts.moment) >> 32),
+        packedFacts(facts)};
     ++m_rowCount;
 }
 

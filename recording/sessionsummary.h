@@ -3,6 +3,8 @@
 #include "recording/actiontable.h"
 #include "recording/moment.h"
 #include "recording/recordlist.h"
+#include "recording/recordrow.h"
+#include "recording/timelinecoverage.h"
 
 #include <array>
 #include <cstddef>
@@ -13,20 +15,6 @@
 #include <vector>
 
 namespace pavlune {
-
-// What a record row says, read from its text.
-struct RecordRow
-{
-    int keyIndex = 0; // 0 to 25 for A to Z
-    bool on = false;  // an ON row, else an OFF row
-    // The hold in hundredths an OFF row gives (0 on ON rows); none where the
-    // row leaves it empty.
-    std::optional<std::int64_t> timeDiff;
-    std::string_view action;
-
-    // The row's parts, or nothing for the header and text that is no row.
-    static std::optional<RecordRow> read(std::string_view row);
-};
 
 // One bout: an ON row and the OFF row that follows it, counted for the ON
 // row's key as the OFF row's TimeDiff is. A bout whose OFF row never came
@@ -58,7 +46,8 @@ struct KeyFigures
 };
 
 // Running totals of a record: fed the rows as they are appended, it does a
-// constant amount of work a row and never reads a row twice.
+// bounded amount of work a row, reads only the rows' facts (never their
+// text), and never reads a row twice.
 class SessionSummary
 {
 public:
@@ -72,11 +61,10 @@ public:
     const KeyFigures &figures(int keyIndex) const { return m_figures.at(keyIndex); }
     // Every bout, in the order of the record.
     const std::vector<Bout> &bouts() const { return m_bouts; }
-    // A key's bouts, as indexes into bouts(), in the order of the record.
-    const std::vector<std::uint32_t> &boutsOf(int keyIndex) const
-    {
-        return m_keyBouts.at(keyIndex);
-    }
+    // The last bout while its OFF row may still come.
+    const Bout *openBout() const { return m_openBout ? &m_bouts[*m_openBout] : nullptr; }
+    // Where the bouts but the open one lie in time, for drawing them.
+    const TimelineCoverage &coverage() const { return m_coverage; }
     // The keys with rows, in the order of the alphabet (a key whose only rows
     // are OFF rows ending another key's bouts has none of its own).
     std::vector<int> keysWithRows() const;
@@ -91,10 +79,13 @@ public:
     }
 
 private:
+    void readRow(std::size_t index, const RowFacts &row);
+    void rebuildCoverage();
+
     std::size_t m_rowsRead = 0;
     std::array<KeyFigures, kKeyCount> m_figures{};
     std::vector<Bout> m_bouts;
-    std::array<std::vector<std::uint32_t>, kKeyCount> m_keyBouts;
+    TimelineCoverage m_coverage;
     // The bout whose OFF row may still come.
     std::optional<std::uint32_t> m_openBout;
     Moment m_firstMoment = kNoMoment;

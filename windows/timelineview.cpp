@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace pavlune {
 
@@ -49,46 +50,40 @@ struct Axis
     }
 };
 
-// The bouts of one lane, drawn a pixel column at a time: each step finds the
-// first bout that reaches the column and draws it, so that a lane of a million
-// bouts costs as many look-ups as the lane has columns.
+// One lane, a pixel column at a time: a column shows a bar where a bout
+// covers part of its time, and a mark where an unended bout starts there.
+// It reads the bins the column spans, however many bouts they hold.
 void paintLane(QPainter &painter, const SessionSummary &summary, int keyIndex, const Axis &axis,
                double top, double height, const QColor &barColour, const QColor &markColour)
 {
-    const std::vector<Bout> &bouts = summary.bouts();
-    const std::vector<std::uint32_t> &lane = summary.boutsOf(keyIndex);
-    // A bout without an OFF row is a mark at its start.
-    const auto endOf = [&](const Bout &bout) {
-        return bout.offRow == Bout::kNoRow || bout.end == kNoMoment ? bout.start : bout.end;
-    };
-    const double right = axis.left + axis.width;
-    double x = axis.left;
-    while (x <= right) {
-        const Moment at = axis.moment(x);
-        // The bouts of a lane follow each other in time: the last that starts
-        // at or before this column may reach into it, else the next one.
-        auto next =
-            std::upper_bound(lane.begin(), lane.end(), at, [&](Moment moment, std::uint32_t i) {
-                return moment < bouts[i].start;
-            });
-        if (next != lane.begin() && endOf(bouts[*std::prev(next)]) >= at)
-            --next;
-        if (next == lane.end())
-            break;
-        const Bout &bout = bouts[*next];
-        if (bout.start == kNoMoment) {
-            x += 1.0; // a restored row whose time could not be read: not drawn
-            continue;
+    const TimelineCoverage &coverage = summary.coverage();
+    const double markTop = top - height * 0.15;
+    const double markHeight = height * 1.3;
+    if (coverage.origin() != kNoMoment) {
+        const int columns = int(std::ceil(axis.width));
+        int barStart = -1;
+        for (int column = 0; column <= columns; ++column) {
+            std::uint8_t covered = 0;
+            if (column < columns) {
+                const Moment from = axis.moment(axis.left + column);
+                const Moment to = std::max(from, axis.moment(axis.left + column + 1) - 1);
+                covered = coverage.covered(keyIndex, coverage.binOf(from), coverage.binOf(to));
+            }
+            if ((covered & TimelineCoverage::kBar) && barStart < 0) {
+                barStart = column;
+            } else if (!(covered & TimelineCoverage::kBar) && barStart >= 0) {
+                painter.fillRect(QRectF(axis.left + barStart, top, column - barStart, height),
+                                 barColour);
+                barStart = -1;
+            }
+            if (covered & TimelineCoverage::kMark)
+                painter.fillRect(QRectF(axis.left + column, markTop, 2.0, markHeight), markColour);
         }
-        const bool ended = bout.offRow != Bout::kNoRow && bout.end != kNoMoment;
-        const double x0 = std::max(axis.x(bout.start), axis.left);
-        const double x1 = std::max(axis.x(endOf(bout)), x0 + (ended ? 1.0 : 2.0));
-        if (ended)
-            painter.fillRect(QRectF(x0, top, x1 - x0, height), barColour);
-        else
-            painter.fillRect(QRectF(x0, top - height * 0.15, 2.0, height * 1.3), markColour);
-        x = std::max(x1, x + 1.0);
     }
+    // The bout whose OFF row may still come is a mark at its start.
+    const Bout *open = summary.openBout();
+    if (open && open->keyIndex == keyIndex && open->start != kNoMoment)
+        painter.fillRect(QRectF(axis.x(open->start), markTop, 2.0, markHeight), markColour);
 }
 
 } // namespace

@@ -12,8 +12,8 @@ class SessionSummary;
 // letter on the left, each bout a bar from its ON to its OFF (a bout without
 // an OFF row a thin mark at its start), the whole session from its first
 // stamp to its last along the axis, with ticks at round times of day.
-// However many bouts there are, it draws at most one bar a pixel column and
-// lane: it looks up the bouts at each column rather than walking them all.
+// However many bouts there are, it reads the summary's coverage of the time a
+// pixel column at a time, never the bouts themselves.
 void paintTimeline(QPainter &painter, const QRect &area, const SessionSummary &summary,
                    const QPalette &palette);
 

@@ -12,7 +12,55 @@ private slots:
     void rowsKeepTheirTextAcrossBlocks();
     void rowLongerThanABlock();
     void clearEmpties();
+    void factsKeptBesideTheText_data();
+    void factsKeptBesideTheText();
 };
+
+void TestRecordList::factsKeptBesideTheText_data()
+{
+    QTest::addColumn<qint64>("moment");
+    QTest::addColumn<int>("keyIndex");
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<int>("timeDiff");
+    QTest::addColumn<int>("keptTimeDiff");
+
+    const qint64 afternoon =
+        pavlune::dayNumber(2026, 12, 13) * pavlune::kHundredthsPerDay + 5250745;
+    QTest::newRow("the header") << qint64(pavlune::kNoMoment) << -1 << false << -1 << -1;
+    QTest::newRow("an ON row of A") << afternoon << 0 << true << 0 << 0;
+    QTest::newRow("an OFF row of Z") << afternoon << 25 << false << 35 << 35;
+    QTest::newRow("an OFF row without a TimeDiff") << afternoon << 3 << false << -1 << -1;
+    QTest::newRow("a day's hold") << afternoon << 7 << false << 8640000 << 8640000;
+    QTest::newRow("a TimeDiff past what is kept") << afternoon << 7 << false << (1 << 26) << -1;
+    QTest::newRow("a moment before 1970") << -qint64(123456789) << 1 << true << 0 << 0;
+}
+
+void TestRecordList::factsKeptBesideTheText()
+{
+    QFETCH(qint64, moment);
+    QFETCH(int, keyIndex);
+    QFETCH(bool, on);
+    QFETCH(int, timeDiff);
+    QFETCH(int, keptTimeDiff);
+    pavlune::RecordList list;
+    list.append("before");
+    list.append({"A/", "row"}, {moment, keyIndex, on, timeDiff});
+    list.append("after");
+    const pavlune::RowFacts facts = list.facts(1);
+    QCOMPARE(facts.moment, moment);
+    QCOMPARE(facts.keyIndex, keyIndex);
+    QCOMPARE(facts.on, on);
+    QCOMPARE(facts.timeDiff, keptTimeDiff);
+    QCOMPARE(list.row(1), "A/row");
+    QCOMPARE(list.facts(0).keyIndex, -1);
+    QCOMPARE(list.facts(2).moment, pavlune::kNoMoment);
+    int visited = 0;
+    list.forEachFacts(1, [&](std::size_t index, const pavlune::RowFacts &seen) {
+        QCOMPARE(seen.keyIndex, list.facts(index).keyIndex);
+        ++visited;
+    });
+    QCOMPARE(visited, 2);
+}
 
 void TestRecordList::rowsKeepTheirTextAcrossBlocks()
 {

@@ -44,6 +44,8 @@ private slots:
     void figures();
     void boutsAcrossMidnight();
     void readingAtOnceEqualsReadingRowByRow();
+    void restoredRowsCountAsRecordedOnes();
+    void coverageOfTheTimeline();
     void readsRecordRows_data();
     void readsRecordRows();
 };
@@ -113,7 +115,6 @@ void TestSessionSummary::boutsAcrossMidnight()
     QCOMPARE(session.summary.observedHundredths(), (60 + 30 * 60 + 1) * 100LL);
     QCOMPARE(figuresOf(session.summary, 0),
              "A: 4 rows, 2 bouts, 2 timed, total 6050, longest 5950");
-    QCOMPARE(session.summary.boutsOf(0), (std::vector<std::uint32_t>{0, 2}));
 }
 
 void TestSessionSummary::readingAtOnceEqualsReadingRowByRow()
@@ -130,6 +131,58 @@ void TestSessionSummary::readingAtOnceEqualsReadingRowByRow()
     atOnce.clear();
     QCOMPARE(atOnce.rowsRead(), std::size_t(0));
     QCOMPARE(atOnce.keysWithRows(), std::vector<int>{});
+}
+
+void TestSessionSummary::restoredRowsCountAsRecordedOnes()
+{
+    // A session across midnight, left in a journal and restored the next day.
+    const QString script = "A+ 23:59:00.000 A- 23:59:59.500 B+ 23:59:59.900 next-day "
+                           "B- 00:00:00.400 off A+ 00:30:00.000 A- 00:30:01.000";
+    Session recorded;
+    recorded.run(script);
+    std::vector<std::string> journal;
+    for (std::size_t i = 1; i < recorded.recorder.rows().size(); ++i)
+        journal.emplace_back(recorded.recorder.rows().row(i));
+
+    Session restored;
+    restored.recorder.restoreRows(journal, {2026, 12, 14, 31 * 60 * 1000});
+    restored.summary.update(restored.recorder.rows());
+    for (int keyIndex = 0; keyIndex < pavlune::kKeyCount; ++keyIndex)
+        QCOMPARE(figuresOf(restored.summary, keyIndex), figuresOf(recorded.summary, keyIndex));
+    QCOMPARE(restored.summary.bouts().size(), recorded.summary.bouts().size());
+    for (std::size_t i = 0; i < recorded.summary.bouts().size(); ++i) {
+        QCOMPARE(restored.summary.bouts()[i].start, recorded.summary.bouts()[i].start);
+        QCOMPARE(restored.summary.bouts()[i].end, recorded.summary.bouts()[i].end);
+    }
+    QCOMPARE(restored.summary.observedHundredths(), recorded.summary.observedHundredths());
+}
+
+void TestSessionSummary::coverageOfTheTimeline()
+{
+    pavlune::TimelineCoverage coverage;
+    using pavlune::TimelineCoverage;
+    const pavlune::Moment origin = 1000000;
+    coverage.addBar(0, origin, origin + 10);
+    coverage.addMark(1, origin + 20);
+    QCOMPARE(coverage.origin(), origin);
+    QCOMPARE(coverage.binWidth(), 1);
+    QCOMPARE(coverage.covered(0, 0, 10), TimelineCoverage::kBar);
+    QCOMPARE(coverage.covered(0, 11, 100), 0);
+    QCOMPARE(coverage.covered(1, 20, 20), TimelineCoverage::kMark);
+    QCOMPARE(coverage.covered(2, 0, TimelineCoverage::kBins), 0);
+    // A bout far past the last bin: the bins merge until it fits, and what
+    // was marked stays marked at the coarser width.
+    coverage.addBar(0, origin + 100000, origin + 100050);
+    QCOMPARE(coverage.binWidth(), 16);
+    QCOMPARE(coverage.binOf(origin + 100000), 100000 / 16);
+    QCOMPARE(coverage.covered(0, 0, 0), TimelineCoverage::kBar);
+    QCOMPARE(coverage.covered(1, 1, 1), TimelineCoverage::kMark);
+    QCOMPARE(coverage.covered(0, 100000 / 16, 100050 / 16), TimelineCoverage::kBar);
+    QCOMPARE(coverage.covered(0, 2, 100000 / 16 - 1), 0);
+    // Before the origin: outside the bins, passed over.
+    QCOMPARE(coverage.binOf(origin - 1), -1);
+    coverage.addMark(2, origin - 5);
+    QCOMPARE(coverage.covered(2, 0, TimelineCoverage::kBins), 0);
 }
 
 void TestSessionSummary::readsRecordRows_data()
