@@ -92,6 +92,18 @@ struct Window
         window.flushPendingRelease();
     }
 
+    // One sample of key pairs: the window made active and its events handled
+    // (untimed), then a few pairs timed; the time a pair.
+    double timedKeyPairs(int pairs)
+    {
+        activate();
+        QCoreApplication::processEvents();
+        const auto start = bench::Clock::now();
+        for (int p = 0; p < pairs; ++p)
+            keyPair();
+        return bench::secondsSince(start) / pairs;
+    }
+
     // Key events come to the window that has the focus; in it, Text1 holds
     // the focus, and QLineEdit does more for a box with the focus.
     void activate()
@@ -246,12 +258,7 @@ int main(int argc, char *argv[])
                 window.window.recorder().reset();
                 window.fill(sizes[0]);
             }
-            window.activate();
-            QCoreApplication::processEvents();
-            const auto start = bench::Clock::now();
-            for (int p = 0; p < kPairsPerSample; ++p)
-                window.keyPair();
-            pairSamples[w].push_back(bench::secondsSince(start) / kPairsPerSample);
+            pairSamples[w].push_back(window.timedKeyPairs(kPairsPerSample));
         }
     }
     const double pairAtSmall = bench::median(pairSamples[0]);
@@ -448,15 +455,8 @@ int main(int argc, char *argv[])
         std::vector<double> pairSamples[2];
         Window *const pair[] = {&large, &summarized};
         for (int s = 0; s < 301; ++s) {
-            for (int w = 0; w < 2; ++w) {
-                Window &window = *pair[w];
-                window.activate();
-                QCoreApplication::processEvents();
-                const auto start = bench::Clock::now();
-                for (int p = 0; p < kPairsPerSample; ++p)
-                    window.keyPair();
-                pairSamples[w].push_back(bench::secondsSince(start) / kPairsPerSample);
-            }
+            for (int w = 0; w < 2; ++w)
+                pairSamples[w].push_back(pair[w]->timedKeyPairs(kPairsPerSample));
         }
         const double withSummary = bench::median(pairSamples[1]);
         ratioRow("Key pair at 1,000,000 rows with the Summary window open", withSummary,
