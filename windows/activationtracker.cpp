@@ -6,6 +6,14 @@
 
 namespace pavlune {
 
+void showAndActivate(QWidget *window)
+{
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 ActivationTracker::ActivationTracker(QObject *parent) : QObject(parent)
 {
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,

@@ -11,6 +11,10 @@ class QWindow;
 
 namespace pavlune {
 
+// Shows one of the program's windows, or brings it back from the task bar, to
+// the front, and asks for it to be activated.
+void showAndActivate(QWidget *window);
+
 // Tells the program's own windows when they are activated: at their first
 // showing and each time the user moves to one from another of the program's
 // windows. Coming back from another application, or from a file dialog or

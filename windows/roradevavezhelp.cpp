@@ -109,10 +109,7 @@ RoradeVavezHelp::~RoradeVavezHelp() = default;
 
 void RoradeVavezHelp::showAndActivate()
 {
-    setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
-    raise();
-    activateWindow();
+    pavlune::showAndActivate(this);
 }
 
 bool RoradeVavezHelp::eventFilter(QObject *watched, QEvent *event)

@@ -64,10 +64,7 @@ RoradeVavezHelpEdit::~RoradeVavezHelpEdit() = default;
 
 void RoradeVavezHelpEdit::showAndActivate()
 {
-    setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
-    raise();
-    activateWindow();
+    pavlune::showAndActivate(this);
 }
 
 void RoradeVavezHelpEdit::keyPressEvent(QKeyEvent *event)
