@@ -82,38 +82,31 @@ void KeyRecorder::ensureHeader()
     }
 }
 
-std::string_view KeyRecorder::stampOf(std::string_view row)
-{
-    if (row.size() < 2 || row[1] != '/')
-        return {};
-    row.remove_prefix(2);
-    return row.substr(0, row.find('\t'));
-}
-
 void KeyRecorder::restoreRows(const std::vector<std::string> &rows, const LocalReading &lastWritten)
 {
     if (rows.empty())
         return;
-    std::vector<Moment> moments(rows.size(), kNoMoment);
+    // The facts of each row, its date counted back from the last.
+    std::vector<RowFacts> facts(rows.size());
     std::int64_t day = dayNumber(lastWritten.year, lastWritten.month, lastWritten.day);
     std::int64_t later = TimeTexts::hundredthsOf(lastWritten);
     for (std::size_t i = rows.size(); i-- > 0;) {
-        const std::optional<std::int64_t> timeOfDay =
-            m_timeTexts.hundredthsOfStamp(stampOf(rows[i]));
-        if (!timeOfDay)
+        const std::optional<RecordRow> row = RecordRow::read(rows[i]);
+        if (!row)
             continue;
-        if (*timeOfDay > later)
-            --day; // before the midnight between this row and the later one
-        moments[i] = day * kHundredthsPerDay + *timeOfDay;
-        later = *timeOfDay;
+        const std::optional<std::int64_t> timeOfDay = m_timeTexts.hundredthsOfStamp(row->stamp);
+        Moment moment = kNoMoment;
+        if (timeOfDay) {
+            if (*timeOfDay > later)
+                --day; // before the midnight between this row and the later one
+            moment = day * kHundredthsPerDay + *timeOfDay;
+            later = *timeOfDay;
+        }
+        facts[i] = row->facts(moment);
     }
     const std::size_t first = m_rows.size();
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const std::optional<RecordRow> row = RecordRow::read(rows[i]);
-        RowFacts facts = row ? row->facts(moments[i]) : RowFacts{};
-        facts.moment = moments[i];
-        m_rows.append(rows[i], facts);
-    }
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        m_rows.append(rows[i], facts[i]);
     if (m_listener)
         m_listener->rowsAppended(first, rows.size());
 }

@@ -67,9 +67,6 @@ public:
     // midnight. A stamp of another time form gives a row of unknown moment.
     void restoreRows(const std::vector<std::string> &rows, const LocalReading &lastWritten);
 
-    // The stamp of a record row: "14:35:07.45" of "A/14:35:07.45<TAB>...".
-    static std::string_view stampOf(std::string_view row);
-
     bool includeOffAction() const { return m_includeOffAction; }
     void setIncludeOffAction(bool include) { m_includeOffAction = include; }
 

@@ -14,6 +14,7 @@ std::optional<RecordRow> RecordRow::read(std::string_view row)
     std::size_t tab = row.find('\t');
     if (tab == std::string_view::npos)
         return std::nullopt;
+    fields.stamp = row.substr(2, tab - 2);
     tab = row.find('\t', tab + 1);
     if (tab == std::string_view::npos)
         return std::nullopt;

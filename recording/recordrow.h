@@ -11,7 +11,9 @@ namespace pavlune {
 struct RecordRow
 {
     int keyIndex = 0; // 0 to 25 for A to Z
-    bool on = false;  // an ON row, else an OFF row
+    // The time of day, as the row shows it: "14:35:07.45".
+    std::string_view stamp;
+    bool on = false; // an ON row, else an OFF row
     // The hold in hundredths an OFF row gives (0 on ON rows); none where the
     // row leaves it empty.
     std::optional<std::int64_t> timeDiff;

@@ -510,13 +510,10 @@ void RoradeVavez::showSummary()
         place.setY(std::max(screen.top(), std::min(place.y(), screen.bottom() - size.height())));
         m_summaryWindow->move(place);
     } else if (m_summaryWindow->isHidden()) {
-        // Closed, it kept no totals: it reads the record again.
+        // Closed, it followed no rows: it reads the record again.
         m_summaryWindow->rebuild();
     }
-    m_summaryWindow->setWindowState(m_summaryWindow->windowState() & ~Qt::WindowMinimized);
-    m_summaryWindow->show();
-    m_summaryWindow->raise();
-    m_summaryWindow->activateWindow();
+    pavlune::showAndActivate(m_summaryWindow.get());
 }
 
 void RoradeVavez::showHelp()
@@ -602,7 +599,7 @@ void RoradeVavez::recordReset()
 {
     m_recordModel->reset();
     if (m_summaryWindow && m_summaryWindow->isVisible())
-        m_summaryWindow->recordReset();
+        m_summaryWindow->rebuild();
     // Every key shows idle at once.
     for (QLabel *label : m_keyLabels)
         label->repaint();

@@ -102,13 +102,6 @@ void SummaryWindow::rowsAppended()
     scheduleRefresh();
 }
 
-void SummaryWindow::recordReset()
-{
-    m_summary.clear();
-    m_summary.update(m_rows);
-    scheduleRefresh();
-}
-
 void SummaryWindow::scheduleRefresh()
 {
     if (m_refreshPending)

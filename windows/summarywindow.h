@@ -37,11 +37,10 @@ public:
                   QWidget *parent = nullptr);
     ~SummaryWindow() override;
 
-    // Reads the whole record again, as on opening.
+    // Reads the whole record again: on opening, and when it was cleared.
     void rebuild();
-    // Rows were appended to the record, or it was cleared.
+    // Rows were appended to the record.
     void rowsAppended();
-    void recordReset();
 
     const SessionSummary &summary() const { return m_summary; }
 
