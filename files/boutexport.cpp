@@ -43,6 +43,13 @@ QString isoLocalText(Moment moment)
         .arg(hundredths % 100, 2, 10, QLatin1Char('0'));
 }
 
+QString secondsText(std::int64_t hundredths)
+{
+    return QStringLiteral("%1.%2")
+        .arg(hundredths / 100)
+        .arg(hundredths % 100, 2, 10, QLatin1Char('0'));
+}
+
 QByteArray boutTable(const RecordList &rows, const SessionSummary &summary)
 {
     QByteArray out;
@@ -59,8 +66,7 @@ QByteArray boutTable(const RecordList &rows, const SessionSummary &summary)
         out.append(isoLocalText(bout.offRow == Bout::kNoRow ? kNoMoment : bout.end).toLatin1());
         out.append(',');
         if (bout.hasHold())
-            out.append(QByteArray::number(bout.hold / 100) + '.' +
-                       QByteArray::number(bout.hold % 100).rightJustified(2, '0'));
+            out.append(secondsText(bout.hold).toLatin1());
         out.append("\r\n");
     }
     return out;

@@ -14,6 +14,10 @@ class SessionSummary;
 // empty text for an unknown moment.
 QString isoLocalText(Moment moment);
 
+// "12.30": hundredths as seconds with two decimals, as the export and the
+// Summary window write durations.
+QString secondsText(std::int64_t hundredths);
+
 // The header row of the export.
 inline constexpr char kBoutTableHeader[] = "key,action,start,end,duration_seconds";
 

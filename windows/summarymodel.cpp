@@ -1,5 +1,6 @@
 #include "windows/summarymodel.h"
 
+#include "files/boutexport.h"
 #include "recording/recordlist.h"
 #include "recording/sessionsummary.h"
 
@@ -36,13 +37,6 @@ int SummaryModel::rowCount(const QModelIndex &parent) const
 int SummaryModel::columnCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : ColumnCount;
-}
-
-QString SummaryModel::secondsText(std::int64_t hundredths)
-{
-    return QStringLiteral("%1.%2")
-        .arg(hundredths / 100)
-        .arg(hundredths % 100, 2, 10, QLatin1Char('0'));
 }
 
 QString SummaryModel::text(int keyIndex, int column) const

@@ -41,9 +41,6 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
-    // "12.30": hundredths as seconds with two decimals.
-    static QString secondsText(std::int64_t hundredths);
-
 private:
     QString text(int keyIndex, int column) const;
 

@@ -121,8 +121,7 @@ void SummaryWindow::refresh()
             return isoLocalText(moment).replace(QLatin1Char('T'), QLatin1Char(' '));
         };
         m_observed->setText(QStringLiteral("Observed time: %1 s, from %2 to %3, %4 bouts")
-                                .arg(SummaryModel::secondsText(observed),
-                                     spaced(m_summary.firstMoment()),
+                                .arg(secondsText(observed), spaced(m_summary.firstMoment()),
                                      spaced(m_summary.lastMoment()))
                                 .arg(m_summary.bouts().size()));
     }
