@@ -11,6 +11,9 @@ struct LocalReading
     int month = 1; // 1 to 12
     int day = 1;   // 1 to 31
     std::int64_t msecsSinceMidnight = 0;
+    // The system's monotonic clock at the same instant, in milliseconds: the
+    // clock display servers stamp key events with.
+    std::int64_t monotonicMsecs = 0;
 };
 
 // The clock the program reads; tests put a clock of their own in its place.
@@ -21,7 +24,7 @@ public:
     virtual LocalReading now() = 0;
 };
 
-// The machine's local time, to the millisecond.
+// The machine's local time, to the millisecond, with its monotonic clock.
 class SystemClock final : public Clock
 {
 public:

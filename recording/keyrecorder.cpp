@@ -2,6 +2,9 @@
 
 #include "recording/recordrow.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace pavlune {
 
 KeyRecorder::KeyRecorder(TimeTexts &timeTexts, const ActionTable &actions)
@@ -26,7 +29,9 @@ void KeyRecorder::appendRow(int keyIndex, const LocalReading &reading,
     facts.moment = momentOf(reading);
     facts.keyIndex = keyIndex;
     facts.on = on;
-    facts.timeDiff = timeDiff ? std::int32_t(*timeDiff) : -1;
+    facts.timeDiff = timeDiff && *timeDiff <= std::numeric_limits<std::int32_t>::max()
+                         ? std::int32_t(*timeDiff)
+                         : -1;
     m_rows.append({std::string_view(&letter, 1), "/", stamp, "\t", stamp, "\t", timeDiffText, "\t",
                    on ? "ON" : "OFF", "\t", m_actions.text(keyIndex)},
                   facts);
@@ -40,35 +45,66 @@ void KeyRecorder::finishEvent()
         m_listener->keyEventHandled();
 }
 
-void KeyRecorder::keyDown(int keyCode, const LocalReading &arrival)
+std::int64_t KeyRecorder::localMsecs(const LocalReading &reading)
+{
+    return dayNumber(reading.year, reading.month, reading.day) * 86400000 +
+           reading.msecsSinceMidnight;
+}
+
+LocalReading KeyRecorder::eventReading(const KeyEventTime &time, std::int64_t lastOfKey)
+{
+    if (time.eventMsecs == 0)
+        return time.handled;
+    // X11 and Wayland send the time in 32 bits, which wrap every 49.7 days:
+    // the lateness is the difference of the low 32 bits.
+    const auto lateness =
+        std::int64_t(std::int32_t(std::uint32_t(std::uint64_t(time.handled.monotonicMsecs)) -
+                                  std::uint32_t(time.eventMsecs)));
+    if (lateness < 0 || lateness > kTrustedLatenessMsecs)
+        return time.handled;
+    const LocalReading happened = earlierBy(time.handled, lateness);
+    return localMsecs(happened) < lastOfKey ? time.handled : happened;
+}
+
+LocalReading KeyRecorder::readingFor(int keyIndex, const KeyEventTime &time)
+{
+    KeyTrack &key = m_keys[std::size_t(keyIndex)];
+    const LocalReading reading = eventReading(time, key.lastEventMsecs);
+    key.lastEventMsecs = std::max(key.lastEventMsecs, localMsecs(reading));
+    return reading;
+}
+
+void KeyRecorder::keyDown(int keyCode, const KeyEventTime &time, bool autoRepeat)
 {
     if (isLetter(keyCode)) {
         const int keyIndex = keyCode - kFirstKeyCode;
+        KeyTrack &key = m_keys[std::size_t(keyIndex)];
         setKeyState(keyIndex, KeyState::Held);
-        // Only the first press of an ON edge is recorded: a second key pressed
-        // while one is held, or an auto-repeat press, records nothing.
-        if (m_lastEdge != Edge::On) {
-            m_lastEdge = Edge::On;
-            appendRow(keyIndex, arrival, 0, true);
-            m_timeDiff = TimeTexts::hundredthsOf(arrival);
+        // The keyboard repeats a held key: that is no new press.
+        if (!(autoRepeat && key.pressedAt)) {
+            const LocalReading reading = readingFor(keyIndex, time);
+            appendRow(keyIndex, reading, 0, true);
+            key.pressedAt = momentOf(reading);
         }
     }
     finishEvent();
 }
 
-void KeyRecorder::keyUp(int keyCode, const LocalReading &arrival)
+void KeyRecorder::keyUp(int keyCode, const KeyEventTime &time)
 {
     if (isLetter(keyCode)) {
         const int keyIndex = keyCode - kFirstKeyCode;
+        KeyTrack &key = m_keys[std::size_t(keyIndex)];
         setKeyState(keyIndex, KeyState::Released);
-        // Every letter release measures from the time kept, recorded or not.
-        if (m_timeDiff)
-            m_timeDiff = TimeTexts::holdDuration(TimeTexts::hundredthsOf(arrival), *m_timeDiff);
-        if (m_lastEdge != Edge::Off) {
-            m_lastEdge = Edge::Off;
-            if (m_includeOffAction)
-                appendRow(keyIndex, arrival, m_timeDiff, false);
-        }
+        const LocalReading reading = readingFor(keyIndex, time);
+        // The hold is this key's own, from its press; a release whose press
+        // was never seen has none.
+        std::optional<std::int64_t> hold;
+        if (key.pressedAt)
+            hold = std::max<std::int64_t>(0, momentOf(reading) - *key.pressedAt);
+        key.pressedAt.reset();
+        if (m_includeOffAction)
+            appendRow(keyIndex, reading, hold, false);
     }
     finishEvent();
 }

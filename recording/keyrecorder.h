@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,14 +21,6 @@ enum class KeyState
     Released
 };
 
-// The last edge the record holds: none before the first press.
-enum class Edge
-{
-    None,
-    On,
-    Off
-};
-
 // Told of every change the recorder makes, so that a window can show it.
 class RecorderListener
 {
@@ -40,31 +33,57 @@ public:
     virtual void keyEventHandled() {}
 };
 
-// Turns key presses and releases into key states and record rows.
+// When a key moved: the time the display server stamped its event with, in
+// milliseconds of the system's monotonic clock (0 where the event came with
+// none), and the clock as read when the program handled it.
+struct KeyEventTime
+{
+    std::uint64_t eventMsecs = 0;
+    LocalReading handled;
+};
+
+// Turns key presses and releases into key states and record rows. Each letter
+// key keeps its own edge and press time, so holds of different keys may
+// overlap in any order and each OFF row gives its own key's hold.
 class KeyRecorder
 {
 public:
     static constexpr std::string_view kHeaderRow = "Key/Time\tTime\t\tTimeDiff\tON/OFF\tAction";
     static constexpr int kFirstKeyCode = 65; // A
     static constexpr int kLastKeyCode = 90;  // Z
+    // An event time further than this from the clock at handling is not
+    // believed: a display server that stamps with another clock, or a time
+    // garbled on the way. A program stopped or busy for less keeps exact stamps.
+    static constexpr std::int64_t kTrustedLatenessMsecs = 10000;
 
     KeyRecorder(TimeTexts &timeTexts, const ActionTable &actions);
 
+    static bool isLetter(int keyCode)
+    {
+        return keyCode >= kFirstKeyCode && keyCode <= kLastKeyCode;
+    }
+
     void setListener(RecorderListener *listener) { m_listener = listener; }
 
-    // A key code is 65 to 90 for the letters A to Z, whatever Shift says.
-    void keyDown(int keyCode) { keyDown(keyCode, m_timeTexts.clock().now()); }
-    void keyUp(int keyCode) { keyUp(keyCode, m_timeTexts.clock().now()); }
-    // The same for an event handled after it arrived, stamped with its arrival.
-    void keyDown(int keyCode, const LocalReading &arrival);
-    void keyUp(int keyCode, const LocalReading &arrival);
+    // A key code is 65 to 90 for the letters A to Z, whatever Shift says. A
+    // press of a key already held records nothing when it is the keyboard's
+    // auto-repeat; one that is not means its release went unseen (it came
+    // while another window had the keyboard), and starts a new hold.
+    void keyDown(int keyCode, const KeyEventTime &time, bool autoRepeat = false);
+    void keyUp(int keyCode, const KeyEventTime &time);
+    // The same for an event without a time of its own, stamped now.
+    void keyDown(int keyCode, bool autoRepeat = false)
+    {
+        keyDown(keyCode, KeyEventTime{0, m_timeTexts.clock().now()}, autoRepeat);
+    }
+    void keyUp(int keyCode) { keyUp(keyCode, KeyEventTime{0, m_timeTexts.clock().now()}); }
     void ensureHeader();
     void reset();
     // Puts rows of an earlier session back at the end of the record, as they
-    // were; the keys' states and the last edge stay as they are. Each row's
-    // time of day is read from its stamp, and its date counted back from when
-    // the rows were last written: a day earlier at each step back over
-    // midnight. A stamp of another time form gives a row of unknown moment.
+    // were; the keys' states stay as they are. Each row's time of day is read
+    // from its stamp, and its date counted back from when the rows were last
+    // written: a day earlier at each step back over midnight. A stamp of
+    // another time form gives a row of unknown moment.
     void restoreRows(const std::vector<std::string> &rows, const LocalReading &lastWritten);
 
     bool includeOffAction() const { return m_includeOffAction; }
@@ -72,17 +91,29 @@ public:
 
     const RecordList &rows() const { return m_rows; }
     KeyState keyState(int keyIndex) const { return m_keyStates.at(keyIndex); }
-    // The last edge recorded, and the time that the next release measures
-    // from: the press's hundredths since midnight after a recorded press, the
-    // hold duration after a release; none before any press.
-    Edge lastEdge() const { return m_lastEdge; }
-    std::optional<std::int64_t> timeDiff() const { return m_timeDiff; }
+    // The key is down as far as the recorder saw: pressed and not yet released.
+    bool isDown(int keyIndex) const { return m_keys.at(keyIndex).pressedAt.has_value(); }
+
+    // The wall-clock reading of the moment a key event happened: the event's
+    // own time where it can be trusted, else the clock at handling. An event
+    // time is not trusted when it is 0, when it lies further from the clock
+    // than kTrustedLatenessMsecs or after it, or when it comes before the
+    // same key's previous event (lastOfKey, in local milliseconds).
+    static LocalReading eventReading(const KeyEventTime &time, std::int64_t lastOfKey);
+    static std::int64_t localMsecs(const LocalReading &reading);
 
 private:
-    static bool isLetter(int keyCode)
+    // What the recorder knows of one key.
+    struct KeyTrack
     {
-        return keyCode >= kFirstKeyCode && keyCode <= kLastKeyCode;
-    }
+        // The moment of the press being held; none while the key is up.
+        std::optional<Moment> pressedAt;
+        // The local milliseconds of the key's last event, to tell a time that
+        // runs backwards.
+        std::int64_t lastEventMsecs = std::numeric_limits<std::int64_t>::min();
+    };
+
+    LocalReading readingFor(int keyIndex, const KeyEventTime &time);
     void setKeyState(int keyIndex, KeyState state);
     void appendRow(int keyIndex, const LocalReading &reading, std::optional<std::int64_t> timeDiff,
                    bool on);
@@ -93,8 +124,7 @@ private:
     RecorderListener *m_listener = nullptr;
     RecordList m_rows;
     std::array<KeyState, kKeyCount> m_keyStates{};
-    Edge m_lastEdge = Edge::None;
-    std::optional<std::int64_t> m_timeDiff;
+    std::array<KeyTrack, kKeyCount> m_keys{};
     bool m_includeOffAction = true;
 };
 

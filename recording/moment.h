@@ -53,4 +53,27 @@ inline MomentParts partsOf(Moment moment)
     return {int(date.year()), int(unsigned(date.month())), int(unsigned(date.day())), hundredths};
 }
 
+// The same reading moved back by some milliseconds, across midnight where it
+// comes to that; its monotonic clock moves with it.
+inline LocalReading earlierBy(const LocalReading &reading, std::int64_t msecs)
+{
+    constexpr std::int64_t kMsecsPerDay = 86400000;
+    const std::int64_t local = dayNumber(reading.year, reading.month, reading.day) * kMsecsPerDay +
+                               reading.msecsSinceMidnight - msecs;
+    std::int64_t days = local / kMsecsPerDay;
+    std::int64_t sinceMidnight = local % kMsecsPerDay;
+    if (sinceMidnight < 0) {
+        sinceMidnight += kMsecsPerDay;
+        --days;
+    }
+    const std::chrono::year_month_day date{std::chrono::sys_days{std::chrono::days{days}}};
+    LocalReading earlier;
+    earlier.year = int(date.year());
+    earlier.month = int(unsigned(date.month()));
+    earlier.day = int(unsigned(date.day()));
+    earlier.msecsSinceMidnight = sinceMidnight;
+    earlier.monotonicMsecs = reading.monotonicMsecs - msecs;
+    return earlier;
+}
+
 } // namespace pavlune

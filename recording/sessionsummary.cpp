@@ -26,22 +26,23 @@ void SessionSummary::readRow(std::size_t index, const RowFacts &row)
     KeyFigures &rowFigures = m_figures[std::size_t(row.keyIndex)];
     ++rowFigures.rows;
     rowFigures.lastRow = rowIndex;
+    std::optional<std::uint32_t> &open = m_openBouts[std::size_t(row.keyIndex)];
     if (row.on) {
-        // An earlier bout whose OFF row never came stays without an end.
-        if (m_openBout) {
-            const Bout &unended = m_bouts[*m_openBout];
+        // An earlier bout of the key whose OFF row never came stays without an end.
+        if (open) {
+            const Bout &unended = m_bouts[*open];
             m_coverage.addMark(unended.keyIndex, unended.start);
         }
         Bout bout;
         bout.onRow = rowIndex;
         bout.start = moment;
         bout.keyIndex = static_cast<std::uint8_t>(row.keyIndex);
-        m_openBout = static_cast<std::uint32_t>(m_bouts.size());
+        open = static_cast<std::uint32_t>(m_bouts.size());
         m_bouts.push_back(bout);
         ++rowFigures.bouts;
-    } else if (m_openBout) {
-        Bout &bout = m_bouts[*m_openBout];
-        m_openBout.reset();
+    } else if (open) {
+        Bout &bout = m_bouts[*open];
+        open.reset();
         bout.offRow = rowIndex;
         bout.end = moment;
         // A hold beyond what a row can give (a day) is no hold.
@@ -65,7 +66,8 @@ void SessionSummary::rebuildCoverage()
     m_coverage.reset(m_firstMoment);
     for (std::size_t i = 0; i < m_bouts.size(); ++i) {
         const Bout &bout = m_bouts[i];
-        if (m_openBout && *m_openBout == i)
+        const auto &open = m_openBouts[bout.keyIndex];
+        if (open && *open == i)
             continue;
         if (bout.offRow == Bout::kNoRow)
             m_coverage.addMark(bout.keyIndex, bout.start);

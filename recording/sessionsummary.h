@@ -16,10 +16,9 @@
 
 namespace pavlune {
 
-// One bout: an ON row and the OFF row that follows it, counted for the ON
-// row's key as the OFF row's TimeDiff is. A bout whose OFF row never came
-// (Include Off Action unchecked, or the key still held) has no end and an
-// unknown hold.
+// One bout: a key's ON row and the next OFF row of the same key, whose
+// TimeDiff is its hold. A bout whose OFF row never came (Include Off Action
+// unchecked, or the key still held) has no end and an unknown hold.
 struct Bout
 {
     static constexpr std::uint32_t kNoRow = std::numeric_limits<std::uint32_t>::max();
@@ -61,12 +60,15 @@ public:
     const KeyFigures &figures(int keyIndex) const { return m_figures.at(keyIndex); }
     // Every bout, in the order of the record.
     const std::vector<Bout> &bouts() const { return m_bouts; }
-    // The last bout while its OFF row may still come.
-    const Bout *openBout() const { return m_openBout ? &m_bouts[*m_openBout] : nullptr; }
-    // Where the bouts but the open one lie in time, for drawing them.
+    // The key's last bout while its OFF row may still come, or null.
+    const Bout *openBout(int keyIndex) const
+    {
+        const auto &open = m_openBouts.at(std::size_t(keyIndex));
+        return open ? &m_bouts[*open] : nullptr;
+    }
+    // Where the bouts but the open ones lie in time, for drawing them.
     const TimelineCoverage &coverage() const { return m_coverage; }
-    // The keys with rows, in the order of the alphabet (a key whose only rows
-    // are OFF rows ending another key's bouts has none of its own).
+    // The keys with rows, in the order of the alphabet.
     std::vector<int> keysWithRows() const;
 
     // The earliest and latest moments of the rows; kNoMoment before any.
@@ -86,8 +88,8 @@ private:
     std::array<KeyFigures, kKeyCount> m_figures{};
     std::vector<Bout> m_bouts;
     TimelineCoverage m_coverage;
-    // The bout whose OFF row may still come.
-    std::optional<std::uint32_t> m_openBout;
+    // Each key's bout whose OFF row may still come.
+    std::array<std::optional<std::uint32_t>, kKeyCount> m_openBouts{};
     Moment m_firstMoment = kNoMoment;
     Moment m_lastMoment = kNoMoment;
 };

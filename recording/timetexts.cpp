@@ -4,8 +4,6 @@ namespace pavlune {
 
 namespace {
 
-constexpr std::int64_t kHundredthsPerDay = 8640000;
-
 void appendTwoDigits(std::string &text, std::int64_t value)
 {
     text.push_back(static_cast<char>('0' + value / 10 % 10));
@@ -217,12 +215,6 @@ std::string TimeTexts::keyStamp(const LocalReading &reading) const
     stamp.push_back('.');
     appendTwoDigits(stamp, hundredthsOf(reading) % 100);
     return stamp;
-}
-
-std::int64_t TimeTexts::holdDuration(std::int64_t release, std::int64_t press)
-{
-    const std::int64_t duration = release - press;
-    return duration < 0 ? duration + kHundredthsPerDay : duration;
 }
 
 std::string TimeTexts::recordFileId()

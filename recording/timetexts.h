@@ -45,8 +45,6 @@ public:
     {
         return reading.msecsSinceMidnight / 10;
     }
-    // Release minus press, in hundredths, wrapped over midnight.
-    static std::int64_t holdDuration(std::int64_t release, std::int64_t press);
 
     // The time of day of a reading in the locale's form, for the stamp.
     std::string timeOfDayText(std::int64_t msecsSinceMidnight) const;

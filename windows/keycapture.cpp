@@ -2,6 +2,7 @@
 
 #include "recording/keyrecorder.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 
 namespace pavlune {
@@ -24,6 +25,21 @@ bool isLetterOfAnotherScript(char32_t character)
 int keyCodeOf(const QKeyEvent &event)
 {
     return KeyCapture::recordedKeyCode(event.key(), event.text(), event.nativeScanCode());
+}
+
+bool isNavigationKey(const QKeyEvent &event)
+{
+    switch (event.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -63,7 +79,7 @@ void KeyCapture::flushPendingRelease()
         return;
     const PendingRelease release = *m_pending;
     m_pending.reset();
-    m_recorder.keyUp(release.key, release.arrival);
+    m_recorder.keyUp(release.key, KeyEventTime{release.timestamp, release.handled});
 }
 
 // The box only collects keys: nothing is typed into it, so the base class does
@@ -71,6 +87,7 @@ void KeyCapture::flushPendingRelease()
 void KeyCapture::keyPressEvent(QKeyEvent *event)
 {
     event->accept();
+    const LocalReading handled = m_clock.now();
     if (m_pending) {
         // A zero timestamp is an event the window system did not send (made by
         // the program or a test), which cannot be one half of an X11 pair.
@@ -84,19 +101,53 @@ void KeyCapture::keyPressEvent(QKeyEvent *event)
         }
         flushPendingRelease();
     }
-    // Marked auto-repeat presses go on: the recorder records nothing for them
-    // while the key is held.
-    m_recorder.keyDown(keyCodeOf(*event));
+    // Moving through the record must not scroll it back to its end.
+    if (m_navigationTarget && isNavigationKey(*event)) {
+        QCoreApplication::sendEvent(m_navigationTarget, event);
+        event->accept();
+        return;
+    }
+    m_recorder.keyDown(keyCodeOf(*event), KeyEventTime{event->timestamp(), handled},
+                       event->isAutoRepeat());
 }
 
 void KeyCapture::keyReleaseEvent(QKeyEvent *event)
 {
     event->accept();
+    const LocalReading handled = m_clock.now();
     flushPendingRelease();
     if (event->isAutoRepeat())
         return;
-    m_pending = PendingRelease{keyCodeOf(*event), event->timestamp(), m_clock.now()};
+    m_pending = PendingRelease{keyCodeOf(*event), event->timestamp(), handled};
     m_flushTimer.start();
+}
+
+void KeyCapture::takeLettersFrom(QWidget *widget)
+{
+    widget->installEventFilter(this);
+    for (QWidget *child : widget->findChildren<QWidget *>())
+        child->installEventFilter(this);
+}
+
+bool KeyCapture::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return QLineEdit::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    // Shortcuts and text fields keep their keys.
+    const bool letter =
+        KeyRecorder::isLetter(keyCodeOf(*key)) &&
+        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const bool takesText = watched->inherits("QLineEdit") || watched->inherits("QTextEdit") ||
+                           watched->inherits("QPlainTextEdit") ||
+                           watched->inherits("QAbstractSpinBox");
+    if (!letter || takesText)
+        return QLineEdit::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress)
+        keyPressEvent(key);
+    else
+        keyReleaseEvent(key);
+    return true;
 }
 
 void KeyCapture::focusOutEvent(QFocusEvent *event)

@@ -81,8 +81,8 @@ void paintLane(QPainter &painter, const SessionSummary &summary, int keyIndex, c
         }
     }
     // The bout whose OFF row may still come is a mark at its start.
-    const Bout *open = summary.openBout();
-    if (open && open->keyIndex == keyIndex && open->start != kNoMoment)
+    const Bout *open = summary.openBout(keyIndex);
+    if (open && open->start != kNoMoment)
         painter.fillRect(QRectF(axis.x(open->start), markTop, 2.0, markHeight), markColour);
 }
 

@@ -27,10 +27,11 @@ void TestBoutExport::table_data()
         << QList<QStringList>{
                {"A", "Looks at door", "2026-12-13T14:35:07.45", "2026-12-13T14:35:07.80", "0.35"},
                {"B", "Raises hand", "2026-12-13T14:35:08.00", "2026-12-13T14:36:08.01", "60.01"}};
-    QTest::newRow("a second key's release ends the bout of the first")
+    QTest::newRow("overlapping holds: each key its own bout, in the order of their presses")
         << "E+ 09:00:00.000 F+ 09:00:01.000 F- 09:00:02.000 E- 09:00:03.000"
         << QList<QStringList>{
-               {"E", "Eats", "2026-12-13T09:00:00.00", "2026-12-13T09:00:02.00", "2.00"}};
+               {"E", "Eats", "2026-12-13T09:00:00.00", "2026-12-13T09:00:03.00", "3.00"},
+               {"F", "", "2026-12-13T09:00:01.00", "2026-12-13T09:00:02.00", "1.00"}};
     QTest::newRow("Include Off Action unchecked: no end, no duration")
         << "off A+ 10:00:00.000 A- 10:00:01.000 B+ 10:00:05.000 B- 10:00:06.000"
         << QList<QStringList>{{"A", "Looks at door", "2026-12-13T10:00:00.00", "", ""},

@@ -41,26 +41,45 @@ struct Fixture
         recorder.ensureHeader();
     }
 
-    // Runs a script of events such as "A+45 B+50 A-80 reset #49+90": a key (a
-    // letter, or # and a key code) with + for down or - for up, at 14:35:07 plus
-    // the given hundredths.
+    // Runs a script of events such as "A+45 B+50 A-80 reset #49+90 A+95r
+    // B-99@90": a key (a letter, or # and a key code) with + for down or - for
+    // up, handled at 14:35:07 plus the given hundredths; then optionally r for
+    // a press marked auto-repeat, and @ with the hundredths (of the same
+    // clock) at which the display server stamped the event. Without @ the
+    // event carries no time of its own.
     void run(const QString &script)
     {
-        for (const QString &token : script.split(' ', Qt::SkipEmptyParts)) {
-            if (token == "reset") {
+        static const QRegularExpression token(
+            QStringLiteral("^(#\\d+|[A-Z])([+-])(\\d+)(r?)(?:@(-?\\d+))?$"));
+        for (const QString &word : script.split(' ', Qt::SkipEmptyParts)) {
+            if (word == "reset") {
                 recorder.reset();
                 continue;
             }
-            const qsizetype sign = token.indexOf(QRegularExpression("[+-]"));
-            const QString key = token.left(sign);
+            const QRegularExpressionMatch match = token.match(word);
+            QVERIFY2(match.hasMatch(), qPrintable(word));
+            const QString key = match.captured(1);
             const int code = key.startsWith('#') ? key.mid(1).toInt() : key.at(0).unicode();
-            clock.setTime(14, 35, 7, 0);
-            clock.reading.msecsSinceMidnight += token.mid(sign + 1).toLongLong() * 10;
-            if (token.at(sign) == '+')
-                recorder.keyDown(code);
+            setHundredths(match.captured(3).toLongLong());
+            pavlune::KeyEventTime time{0, clock.now()};
+            if (match.hasCaptured(5))
+                time.eventMsecs = quint64(monotonicAt(match.captured(5).toLongLong()));
+            if (match.captured(2) == "+")
+                recorder.keyDown(code, time, match.captured(4) == "r");
             else
-                recorder.keyUp(code);
+                recorder.keyUp(code, time);
         }
+    }
+
+    // The clock at 14:35:07 plus the hundredths; its monotonic clock runs
+    // beside it from kMonotonicAtStart.
+    static constexpr qint64 kMonotonicAtStart = 5000000;
+    static qint64 monotonicAt(qint64 hundredths) { return kMonotonicAtStart + hundredths * 10; }
+    void setHundredths(qint64 hundredths)
+    {
+        clock.setTime(14, 35, 7, 0);
+        clock.reading.msecsSinceMidnight += hundredths * 10;
+        clock.reading.monotonicMsecs = monotonicAt(hundredths);
     }
 
     QStringList rows() const
@@ -85,9 +104,9 @@ private slots:
     void sequences();
     void keyStates_data();
     void keyStates();
-    void offActionUncheckedStillEndsTheEdge();
+    void offActionUnchecked();
     void actionTextOfTheMoment();
-    void resetKeepsEdgeAndPressTime();
+    void resetKeepsHeldKeys();
     void ensureHeaderOnlyOnce();
     void restoredRowsComeAfterTheHeader();
     void listenerHearsEveryChange();
@@ -96,7 +115,11 @@ private slots:
     void restoredRowsGetTheirMoments_data();
     void restoredRowsGetTheirMoments();
     void growsPast32767Rows();
-    void releaseStampedWithItsArrival();
+    void eventTimes_data();
+    void eventTimes();
+    void eventTimeFallbacks_data();
+    void eventTimeFallbacks();
+    void eventTimeAcrossMidnight();
 };
 
 void TestKeyRecorder::sequences_data()
@@ -110,15 +133,38 @@ void TestKeyRecorder::sequences_data()
     QTest::newRow("hold A, press B, release A, release B")
         << "A+45 B+50 A-80 B-90"
         << QStringList{kHeader, "A/14:35:07.45|14:35:07.45|0|ON|Start",
-                       "A/14:35:07.80|14:35:07.80|35|OFF|Start"};
+                       "B/14:35:07.50|14:35:07.50|0|ON|Bell",
+                       "A/14:35:07.80|14:35:07.80|35|OFF|Start",
+                       "B/14:35:07.90|14:35:07.90|40|OFF|Bell"};
     QTest::newRow("hold A, press B, release B, release A")
         << "A+45 B+50 B-80 A-90"
         << QStringList{kHeader, "A/14:35:07.45|14:35:07.45|0|ON|Start",
-                       "B/14:35:07.80|14:35:07.80|35|OFF|Bell"};
+                       "B/14:35:07.50|14:35:07.50|0|ON|Bell",
+                       "B/14:35:07.80|14:35:07.80|30|OFF|Bell",
+                       "A/14:35:07.90|14:35:07.90|45|OFF|Start"};
+    QTest::newRow("three keys at once") << "A+10 B+20 C+30 B-40 A-50 C-60"
+                                        << QStringList{kHeader,
+                                                       "A/14:35:07.10|14:35:07.10|0|ON|Start",
+                                                       "B/14:35:07.20|14:35:07.20|0|ON|Bell",
+                                                       "C/14:35:07.30|14:35:07.30|0|ON|",
+                                                       "B/14:35:07.40|14:35:07.40|20|OFF|Bell",
+                                                       "A/14:35:07.50|14:35:07.50|40|OFF|Start",
+                                                       "C/14:35:07.60|14:35:07.60|30|OFF|"};
     QTest::newRow("auto-repeat presses record nothing")
-        << "A+10 A+40 A+43 A+46 A-50"
+        << "A+10 A+40r A+43r A+46r A-50"
         << QStringList{kHeader, "A/14:35:07.10|14:35:07.10|0|ON|Start",
                        "A/14:35:07.50|14:35:07.50|40|OFF|Start"};
+    QTest::newRow("auto-repeat of one key while another is held")
+        << "A+10 B+20 B+30r A-35 B+40r B+45r B-60"
+        << QStringList{kHeader, "A/14:35:07.10|14:35:07.10|0|ON|Start",
+                       "B/14:35:07.20|14:35:07.20|0|ON|Bell",
+                       "A/14:35:07.35|14:35:07.35|25|OFF|Start",
+                       "B/14:35:07.60|14:35:07.60|40|OFF|Bell"};
+    QTest::newRow("a press of a held key, its release unseen, starts a new hold")
+        << "A+10 A+30 A-50"
+        << QStringList{kHeader, "A/14:35:07.10|14:35:07.10|0|ON|Start",
+                       "A/14:35:07.30|14:35:07.30|0|ON|Start",
+                       "A/14:35:07.50|14:35:07.50|20|OFF|Start"};
     QTest::newRow("digit and space record nothing")
         << "#49+10 #49-20 #32+30 #32-40" << QStringList{kHeader};
     QTest::newRow("press and release in one hundredth")
@@ -154,8 +200,8 @@ void TestKeyRecorder::keyStates_data()
                            << "iii";
     QTest::newRow("held") << "A+1"
                           << "hii";
-    QTest::newRow("second key red although not recorded") << "A+1 B+2"
-                                                          << "hhi";
+    QTest::newRow("two keys held") << "A+1 B+2"
+                                   << "hhi";
     QTest::newRow("both released") << "A+1 B+2 A-3 B-4"
                                    << "rri";
     QTest::newRow("held again") << "A+1 A-2 A+3"
@@ -178,17 +224,19 @@ void TestKeyRecorder::keyStates()
     QCOMPARE(seen, states);
 }
 
-void TestKeyRecorder::offActionUncheckedStillEndsTheEdge()
+void TestKeyRecorder::offActionUnchecked()
 {
     Fixture f;
     f.recorder.setIncludeOffAction(false);
-    f.run("A+10 A-30");
-    QCOMPARE(f.recorder.lastEdge(), pavlune::Edge::Off);
-    QCOMPARE(f.recorder.timeDiff(), std::optional<std::int64_t>(20));
-    f.run("B+40 B-45");
+    f.run("A+10 B+20 A-30 A+40 B-45 A-50");
     QCOMPARE(f.rows(), (QStringList{kHeader, "A/14:35:07.10|14:35:07.10|0|ON|Start",
-                                    "B/14:35:07.40|14:35:07.40|0|ON|Bell"}));
-    QCOMPARE(f.recorder.timeDiff(), std::optional<std::int64_t>(5));
+                                    "B/14:35:07.20|14:35:07.20|0|ON|Bell",
+                                    "A/14:35:07.40|14:35:07.40|0|ON|Start"}));
+    // Each release still ends its key's hold: the next release measures from
+    // the next press.
+    f.recorder.setIncludeOffAction(true);
+    f.run("A+60 A-75");
+    QCOMPARE(f.rows().constLast(), "A/14:35:07.75|14:35:07.75|15|OFF|Start");
 }
 
 void TestKeyRecorder::actionTextOfTheMoment()
@@ -201,14 +249,12 @@ void TestKeyRecorder::actionTextOfTheMoment()
                                            "A/14:35:07.20|14:35:07.20|10|OFF|Stop"}));
 }
 
-void TestKeyRecorder::resetKeepsEdgeAndPressTime()
+void TestKeyRecorder::resetKeepsHeldKeys()
 {
     Fixture f;
-    f.run("A+10");
-    QCOMPARE(f.recorder.timeDiff(), std::optional<std::int64_t>(5250710));
-    f.recorder.reset();
-    QCOMPARE(f.recorder.lastEdge(), pavlune::Edge::On);
-    QCOMPARE(f.recorder.timeDiff(), std::optional<std::int64_t>(5250710));
+    f.run("A+10 B+20 B-30 reset");
+    QVERIFY(f.recorder.isDown(0));
+    QVERIFY(!f.recorder.isDown(1));
     QCOMPARE(f.actions.text(0), std::string("Start"));
     QCOMPARE(f.rows(), QStringList{kHeader});
 }
@@ -238,7 +284,7 @@ void TestKeyRecorder::restoredRowsComeAfterTheHeader()
                           "A/14:35:07.50|14:35:07.50|50|OFF|"}));
     QCOMPARE(log.events.mid(log.events.indexOf("handled") + 1), QStringList{"rows 2+2"});
     // The recorder's own state goes on from where it was: B is still held.
-    QCOMPARE(f.recorder.lastEdge(), pavlune::Edge::On);
+    QVERIFY(f.recorder.isDown(1));
     QCOMPARE(f.recorder.keyState(0), KeyState::Idle);
     f.run("B-30");
     QCOMPARE(f.rows().constLast(), QStringLiteral("B/14:35:07.30|14:35:07.30|20|OFF|Bell"));
@@ -250,8 +296,8 @@ void TestKeyRecorder::listenerHearsEveryChange()
     ListenerLog log;
     f.recorder.setListener(&log);
     f.run("A+10 B+20 #49+30 A-40");
-    QCOMPARE(log.events, (QStringList{"A=1", "rows 1+1", "handled", "B=1", "handled", "handled",
-                                      "A=2", "rows 2+1", "handled"}));
+    QCOMPARE(log.events, (QStringList{"A=1", "rows 1+1", "handled", "B=1", "rows 2+1", "handled",
+                                      "handled", "A=2", "rows 3+1", "handled"}));
     log.events.clear();
     f.recorder.reset();
     QCOMPARE(log.events.size(), 27);
@@ -352,16 +398,91 @@ void TestKeyRecorder::growsPast32767Rows()
     QCOMPARE(f.recorder.rows()[0], KeyRecorder::kHeaderRow);
 }
 
-void TestKeyRecorder::releaseStampedWithItsArrival()
+void TestKeyRecorder::eventTimes_data()
 {
-    // A release decided on later keeps the moment it arrived.
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QStringList>("rows");
+
+    QTest::newRow("stamped when the keys moved, handled late")
+        << "A+90@10 B+95@30 B-99@45 A-99@80"
+        << QStringList{
+               "A/14:35:07.10|14:35:07.10|0|ON|Start", "B/14:35:07.30|14:35:07.30|0|ON|Bell",
+               "B/14:35:07.45|14:35:07.45|15|OFF|Bell", "A/14:35:07.80|14:35:07.80|70|OFF|Start"};
+    QTest::newRow("a release held back keeps its own time")
+        << "A+10@10 A-500@20"
+        << QStringList{"A/14:35:07.10|14:35:07.10|0|ON|Start",
+                       "A/14:35:07.20|14:35:07.20|10|OFF|Start"};
+    QTest::newRow("no time of its own: handled")
+        << "A+10 A-40"
+        << QStringList{"A/14:35:07.10|14:35:07.10|0|ON|Start",
+                       "A/14:35:07.40|14:35:07.40|30|OFF|Start"};
+    QTest::newRow("within the trusted lateness")
+        << "A+1000@0" << QStringList{"A/14:35:07.00|14:35:07.00|0|ON|Start"};
+    QTest::newRow("too late to believe: handled")
+        << "A+1001@0" << QStringList{"A/14:35:17.01|14:35:17.01|0|ON|Start"};
+    QTest::newRow("after the clock: handled")
+        << "A+10@11" << QStringList{"A/14:35:07.10|14:35:07.10|0|ON|Start"};
+    QTest::newRow("before the same key's last event: handled")
+        << "A+20@20 A-40@10"
+        << QStringList{"A/14:35:07.20|14:35:07.20|0|ON|Start",
+                       "A/14:35:07.40|14:35:07.40|20|OFF|Start"};
+    QTest::newRow("another key's earlier event is believed")
+        << "A+20@20 B+40@10"
+        << QStringList{"A/14:35:07.20|14:35:07.20|0|ON|Start",
+                       "B/14:35:07.10|14:35:07.10|0|ON|Bell"};
+}
+
+void TestKeyRecorder::eventTimes()
+{
+    QFETCH(QString, script);
+    QFETCH(QStringList, rows);
     Fixture f;
-    f.run("A+10");
-    pavlune::LocalReading arrival = f.clock.reading;
-    arrival.msecsSinceMidnight += 300;
-    f.clock.reading.msecsSinceMidnight += 5000;
-    f.recorder.keyUp('A', arrival);
-    QCOMPARE(f.rows().last(), "A/14:35:07.40|14:35:07.40|30|OFF|Start");
+    f.run(script);
+    QCOMPARE(f.rows().mid(1), rows);
+}
+
+void TestKeyRecorder::eventTimeFallbacks_data()
+{
+    QTest::addColumn<qint64>("handledMonotonic");
+    QTest::addColumn<quint64>("eventMsecs");
+    QTest::addColumn<qint64>("stampMsecs"); // after 14:35:07.000
+
+    // The clock is read at 14:35:07.500.
+    QTest::newRow("zero") << qint64(100500) << quint64(0) << qint64(500);
+    QTest::newRow("400 ms before") << qint64(100500) << quint64(100100) << qint64(100);
+    QTest::newRow("another base, far off") << qint64(100500) << quint64(987654321) << qint64(500);
+    // The display server's 32 bits wrap every 49.7 days; the difference holds.
+    QTest::newRow("across the 32-bit wrap")
+        << qint64(0x100000000LL + 200) << quint64(0xFFFFFF00ULL) << qint64(500 - 456);
+    QTest::newRow("the full 64 bits")
+        << qint64(0x100000000LL + 200) << quint64(0x100000000ULL) << qint64(300);
+}
+
+void TestKeyRecorder::eventTimeFallbacks()
+{
+    QFETCH(qint64, handledMonotonic);
+    QFETCH(quint64, eventMsecs);
+    QFETCH(qint64, stampMsecs);
+    pavlune::LocalReading handled{2026, 12, 13, (14 * 3600 + 35 * 60 + 7) * 1000 + 500,
+                                  handledMonotonic};
+    const pavlune::LocalReading happened =
+        KeyRecorder::eventReading({eventMsecs, handled}, std::numeric_limits<qint64>::min());
+    QCOMPARE(happened.msecsSinceMidnight, (14 * 3600 + 35 * 60 + 7) * 1000 + stampMsecs);
+    QCOMPARE(happened.day, 13);
+}
+
+void TestKeyRecorder::eventTimeAcrossMidnight()
+{
+    // Handled just after the new year; the key moved 300 ms before, in the old one.
+    Fixture f;
+    f.clock.reading = {2027, 1, 1, 200, 900000};
+    f.recorder.keyDown('A', {899700, f.clock.now()});
+    QCOMPARE(f.rows().constLast(), "A/23:59:59.90|23:59:59.90|0|ON|Start");
+    const pavlune::MomentParts on = pavlune::partsOf(f.recorder.rows().moment(1));
+    QCOMPARE((QList<qint64>{on.year, on.month, on.day}), (QList<qint64>{2026, 12, 31}));
+    f.clock.reading = {2027, 1, 1, 400, 900200};
+    f.recorder.keyUp('A', {900100, f.clock.now()});
+    QCOMPARE(f.rows().constLast(), "A/00:00:00.30|00:00:00.30|40|OFF|Start");
 }
 
 QTEST_APPLESS_MAIN(TestKeyRecorder)

@@ -62,11 +62,11 @@ void TestSessionSummary::figures_data()
         << QStringList{"A: 4 rows, 2 bouts, 2 timed, total 75, longest 50",
                        "B: 2 rows, 1 bouts, 1 timed, total 6000, longest 6000"}
         << 6200LL;
-    QTest::newRow("a second key pressed while one is held ends the bout with its release")
+    QTest::newRow("overlapping holds: each key its own bout")
         << "E+ 09:00:00.000 F+ 09:00:01.000 F- 09:00:02.000 E- 09:00:03.000"
-        << QStringList{"E: 1 rows, 1 bouts, 1 timed, total 200, longest 200",
-                       "F: 1 rows, 0 bouts, 0 timed, total 0, longest 0"}
-        << 200LL;
+        << QStringList{"E: 2 rows, 1 bouts, 1 timed, total 300, longest 300",
+                       "F: 2 rows, 1 bouts, 1 timed, total 100, longest 100"}
+        << 300LL;
     QTest::newRow("Include Off Action unchecked: counts, no holds")
         << "off A+ 10:00:00.000 A- 10:00:01.000 A+ 10:00:05.000 A- 10:00:06.000"
         << QStringList{"A: 2 rows, 2 bouts, 0 timed, total 0, longest 0"} << 500LL;

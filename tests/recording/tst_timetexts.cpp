@@ -42,8 +42,6 @@ private slots:
     void stampsOfAnotherForm();
     void hundredths_data();
     void hundredths();
-    void holdDuration_data();
-    void holdDuration();
     void recordFileId_data();
     void recordFileId();
     void saveTimeText_data();
@@ -139,24 +137,6 @@ void TestTimeTexts::hundredths()
     QFETCH(qint64, msecs);
     QFETCH(qint64, hundredths);
     QCOMPARE(TimeTexts::hundredthsOf(pavlune::LocalReading{2013, 1, 16, msecs}), hundredths);
-}
-
-void TestTimeTexts::holdDuration_data()
-{
-    QTest::addColumn<qint64>("release");
-    QTest::addColumn<qint64>("press");
-    QTest::addColumn<qint64>("duration");
-    QTest::newRow("35 hundredths") << 5250780LL << 5250745LL << 35LL;
-    QTest::newRow("same hundredth") << 5250745LL << 5250745LL << 0LL;
-    QTest::newRow("across midnight") << 10LL << 8639990LL << 20LL;
-}
-
-void TestTimeTexts::holdDuration()
-{
-    QFETCH(qint64, release);
-    QFETCH(qint64, press);
-    QFETCH(qint64, duration);
-    QCOMPARE(TimeTexts::holdDuration(release, press), duration);
 }
 
 void TestTimeTexts::recordFileId_data()

@@ -94,8 +94,10 @@ void WindowFixture::play(const QString &script)
             else
                 release(key);
         } else {
+            const quint64 timestamp =
+                match.captured(4).isEmpty() ? 0 : quint64(monotonicAt(match.captured(4).toInt()));
             sendKey(isPress ? QEvent::KeyPress : QEvent::KeyRelease, key,
-                    !match.captured(5).isEmpty(), match.captured(4).toULongLong());
+                    !match.captured(5).isEmpty(), timestamp);
         }
     }
 }
@@ -168,6 +170,7 @@ void WindowFixture::setHundredths(int hundredths)
 {
     clock.setTime(14, 35, 7, 0);
     clock.reading.msecsSinceMidnight += hundredths * 10;
+    clock.reading.monotonicMsecs = monotonicAt(hundredths);
 }
 
 QByteArray WindowFixture::readFile(const QString &fileName) const

@@ -49,10 +49,12 @@ public:
     // and its timestamp.
     void sendKey(QEvent::Type type, Qt::Key key, bool autoRepeat, quint64 timestamp);
 
-    // Plays a script of key events such as "A+45 B+50 A-80@1300r": a letter, +
-    // for a press or - for a release, at 14:35:07 plus the hundredths; then
-    // optionally @ and the event's timestamp, and r for the auto-repeat mark.
-    // Events without a timestamp are typed as QTest types them.
+    // Plays a script of key events such as "A+45 B+50 A-80@70r": a letter, +
+    // for a press or - for a release, handled at 14:35:07 plus the
+    // hundredths; then optionally @ and the hundredths at which the display
+    // server stamped the event (its timestamp on the clock's monotonic
+    // clock), and r for the auto-repeat mark. Events without a timestamp are
+    // typed as QTest types them.
     void play(const QString &script);
 
     // A mouse click on a menu bar entry, a widget, or a widget found by name.
@@ -74,8 +76,10 @@ public:
 
     // The record as shown, tabs written as "|".
     QStringList rows() const;
-    // Sets the clock to 14:35:07 plus the hundredths.
+    // Sets the clock to 14:35:07 plus the hundredths, its monotonic clock to
+    // monotonicAt(hundredths).
     void setHundredths(int hundredths);
+    static qint64 monotonicAt(int hundredths) { return 7000000 + qint64(hundredths) * 10; }
 
     QByteArray readFile(const QString &fileName) const;
     void writeFile(const QString &fileName, const QByteArray &bytes) const;
