@@ -217,6 +217,14 @@ void RoradeVavez::buildControls(QWidget *client)
     m_recordModel = new RecordModel(m_session.recorder.rows(), this);
     m_recordView = place(new RecordView(client), "lstActions", 6240, 240, 6135, 6105);
     m_recordView->setModel(m_recordModel);
+    // The journal's trouble is told in a line over the record, which moves
+    // down for it: a message box would take the keys being recorded.
+    m_journalNotice = new QLabel(client);
+    m_journalNotice->setObjectName(QStringLiteral("lblJournalNotice"));
+    m_journalNotice->setWordWrap(true);
+    m_journalNotice->setAutoFillBackground(true);
+    m_journalNotice->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_journalNotice->hide();
 
     m_recordOff = place(new QCheckBox(QStringLiteral("Include Off Action"), client), "chkRecordOff",
                         7920, 0, 1575, 195);
@@ -237,6 +245,15 @@ void RoradeVavez::buildControls(QWidget *client)
     // Below the client area: never seen, but it holds the focus.
     m_capture = place(new KeyCapture(m_session.recorder, m_session.clock, client), "Text1", 1680,
                       6840, 1095, 285);
+    // A click on the record or an option leaves the keyboard with the
+    // recording; Tab still reaches them, and letters typed there are recorded
+    // all the same. The arrow and page keys move through the record.
+    for (QWidget *widget :
+         std::initializer_list<QWidget *>{m_recordView, m_recordOff, m_autoSaveRecordFileId}) {
+        widget->setFocusPolicy(Qt::TabFocus);
+        m_capture->takeLettersFrom(widget);
+    }
+    m_capture->setNavigationTarget(m_recordView);
 }
 
 QAction *RoradeVavez::addMenuCommand(const char *objectName, const QString &caption,
@@ -467,6 +484,7 @@ void RoradeVavez::forgetUnsavedRows()
 {
     m_recordUnsaved = false;
     m_session.journal.remove();
+    showJournalNotice({}); // the next row starts a new journal
     for (auto &left : m_restoredJournals)
         (void)left->remove();
     m_restoredJournals.clear();
@@ -475,18 +493,37 @@ void RoradeVavez::forgetUnsavedRows()
 void RoradeVavez::journalRows(std::size_t first, std::size_t count)
 {
     const QString error = m_session.journal.append(m_session.recorder.rows(), first, count);
-    if (error.isEmpty())
+    if (!error.isEmpty())
+        showJournalNotice(QStringLiteral("The safety copy of the record is off: %1. Recording "
+                                         "goes on; save the record soon.")
+                              .arg(error));
+    else if (!m_session.journal.hasFailed())
+        showJournalNotice({});
+}
+
+void RoradeVavez::showJournalNotice(const QString &notice)
+{
+    if (notice == m_journalNotice->text() && m_journalNotice->isVisible() == !notice.isEmpty())
         return;
-    // Told once the key event is over: a message box must not open inside it.
-    QMetaObject::invokeMethod(
-        this,
-        [this, error] {
-            m_dialogs.message(QStringLiteral("The safety copy of the record is off: %1.\n\n"
-                                             "Recording goes on, and closing Pavlune still asks "
-                                             "to save the rows; save the record soon.")
-                                  .arg(error));
-        },
-        Qt::QueuedConnection);
+    QWidget *client = centralWidget();
+    const QRect record = twipsRect(6240, 240, 6135, 6105, client);
+    if (notice.isEmpty()) {
+        m_journalNotice->clear();
+        m_journalNotice->hide();
+        m_recordView->setGeometry(record);
+        return;
+    }
+    m_journalNotice->setText(notice);
+    QPalette palette = m_journalNotice->palette();
+    palette.setColor(QPalette::Window, QColor(255, 255, 200));
+    palette.setColor(QPalette::WindowText, Qt::black);
+    m_journalNotice->setPalette(palette);
+    const int height =
+        std::min(record.height() / 2, m_journalNotice->heightForWidth(record.width()));
+    m_journalNotice->setGeometry(record.x(), record.y(), record.width(), height);
+    m_recordView->setGeometry(record.adjusted(0, height, 0, 0));
+    m_journalNotice->show();
+    m_recordView->scrollToEnd();
 }
 
 void RoradeVavez::showSummary()
@@ -501,6 +538,10 @@ void RoradeVavez::showSummary()
         };
         m_summaryWindow =
             std::make_unique<SummaryWindow>(m_session.recorder.rows(), m_helpDialogs, startFolder);
+        // It opens without taking the keyboard from the recording, and letters
+        // typed while it is active are recorded all the same.
+        m_summaryWindow->setAttribute(Qt::WA_ShowWithoutActivating);
+        m_capture->takeLettersFrom(m_summaryWindow.get());
         m_activationTracker.track(m_summaryWindow.get(), [] {});
         // Beside the main window, on its screen, its frame as wide as the main window's.
         const QRect screen = this->screen()->availableGeometry();
@@ -513,7 +554,9 @@ void RoradeVavez::showSummary()
         // Closed, it followed no rows: it reads the record again.
         m_summaryWindow->rebuild();
     }
-    pavlune::showAndActivate(m_summaryWindow.get());
+    m_summaryWindow->setWindowState(m_summaryWindow->windowState() & ~Qt::WindowMinimized);
+    m_summaryWindow->show();
+    m_summaryWindow->raise();
 }
 
 void RoradeVavez::showHelp()

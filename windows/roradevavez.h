@@ -96,6 +96,8 @@ private:
     void forgetUnsavedRows();
     void offerLeftJournals();
     void journalRows(std::size_t first, std::size_t count);
+    // A line over the record that says the journal is off; none when empty.
+    void showJournalNotice(const QString &notice);
     void showHelp();
     void showAbout();
     void showSummary();
@@ -129,6 +131,7 @@ private:
     std::array<QLineEdit *, kKeyCount> m_actionBoxes{};
     RecordModel *m_recordModel = nullptr;
     RecordView *m_recordView = nullptr; // lstActions
+    QLabel *m_journalNotice = nullptr;
     QCheckBox *m_recordOff = nullptr;
     QCheckBox *m_autoSaveRecordFileId = nullptr;
     QAction *m_changeActions = nullptr;

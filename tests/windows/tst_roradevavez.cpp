@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QtTest>
 
 using pavlune::RoradeVavez;
@@ -73,10 +74,14 @@ private slots:
     void keyboardLayouts();
     void autoRepeat_data();
     void autoRepeat();
+    void stampsFromEventTimes_data();
+    void stampsFromEventTimes();
     void waitingReleaseDeliveredByTimer();
     void waitingReleaseDeliveredBeforeCommand();
     void focusAfterCommand_data();
     void focusAfterCommand();
+    void clicksKeepTheKeyboard_data();
+    void clicksKeepTheKeyboard();
     void tabOrder_data();
     void tabOrder();
     void actionEditing_data();
@@ -198,10 +203,12 @@ void TestRoradeVavez::keyOrders_data()
 
     QTest::newRow("hold A, press B, release A, release B")
         << "A+45 B+50 A-80 B-90"
-        << QStringList{kHeader, onRow('A', 45, "Start"), offRow('A', 80, 35, "Start")};
+        << QStringList{kHeader, onRow('A', 45, "Start"), onRow('B', 50, "Bell"),
+                       offRow('A', 80, 35, "Start"), offRow('B', 90, 40, "Bell")};
     QTest::newRow("hold A, press B, release B, release A")
         << "A+45 B+50 B-80 A-90"
-        << QStringList{kHeader, onRow('A', 45, "Start"), offRow('B', 80, 35, "Bell")};
+        << QStringList{kHeader, onRow('A', 45, "Start"), onRow('B', 50, "Bell"),
+                       offRow('B', 80, 30, "Bell"), offRow('A', 90, 45, "Start")};
 }
 
 void TestRoradeVavez::keyOrders()
@@ -215,7 +222,7 @@ void TestRoradeVavez::keyOrders()
 
     f.play(script.section(' ', 0, 1));
     QCOMPARE(background(f.keyLabel('A')), kRed);
-    QCOMPARE(background(f.keyLabel('B')), kRed); // red although not recorded
+    QCOMPARE(background(f.keyLabel('B')), kRed);
     f.play(script.section(' ', 2));
     f.window().flushPendingRelease();
     QCOMPARE(f.rows(), rows);
@@ -287,20 +294,19 @@ void TestRoradeVavez::autoRepeat_data()
     QTest::addColumn<bool>("held"); // A still held when the script ends
 
     const QStringList oneOn{kHeader, onRow('A', 10)};
-    QTest::newRow("marked pairs") << "A+10@1000 A-40@1300r A+40@1300r A-43@1330r A+43@1330r"
-                                  << oneOn << true;
+    QTest::newRow("marked pairs") << "A+10@10 A-40@40r A+40@40r A-43@43r A+43@43r" << oneOn << true;
     QTest::newRow("unmarked pair, same timestamp")
-        << "A+10@1000 A-40@1300 A+40@1300 A-43@1330r A+43@1330r" << oneOn << true;
+        << "A+10@10 A-40@40 A+40@40 A-43@43r A+43@43r" << oneOn << true;
     QTest::newRow("held key let go after auto-repeat")
-        << "A+10@1000 A-40@1300 A+40@1300 A-43@1330r A+43@1330r A-90@1800"
+        << "A+10@10 A-40@40 A+40@40 A-43@43r A+43@43r A-90@90"
         << QStringList{kHeader, onRow('A', 10), offRow('A', 90, 80)} << false;
     QTest::newRow("release and press at different times are a tap each")
-        << "A+10@1000 A-40@1300 A+45@1350 A-90@1800"
+        << "A+10@10 A-40@40 A+45@45 A-90@90"
         << QStringList{kHeader, onRow('A', 10), offRow('A', 40, 30), onRow('A', 45),
                        offRow('A', 90, 45)}
         << false;
     QTest::newRow("release, then a press of another key at the same time")
-        << "A+10@1000 A-40@1300 B+40@1300 B-60@1500"
+        << "A+10@10 A-40@40 B+40@40 B-60@60"
         << QStringList{kHeader, onRow('A', 10), offRow('A', 40, 30), onRow('B', 40),
                        offRow('B', 60, 20)}
         << false;
@@ -314,12 +320,42 @@ void TestRoradeVavez::autoRepeat()
     WindowFixture f;
     QVERIFY(f.show());
     f.play(script);
-    // A waiting release is stamped with its arrival, not with its delivery.
+    // A waiting release keeps its own time, whenever it is delivered.
     f.setHundredths(99);
     f.window().flushPendingRelease();
     QCOMPARE(f.rows(), rows);
     QCOMPARE(f.window().recorder().keyState(0),
              held ? pavlune::KeyState::Held : pavlune::KeyState::Released);
+}
+
+void TestRoradeVavez::stampsFromEventTimes_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QStringList>("rows");
+
+    // The program was busy: each event is handled later than its key moved.
+    QTest::newRow("overlapping holds handled late")
+        << "D+90@10 K+95@30 K-99@45 D-99@80"
+        << QStringList{kHeader, onRow('D', 10), onRow('K', 30), offRow('K', 45, 15),
+                       offRow('D', 80, 70)};
+    QTest::newRow("a held key and two taps while stopped")
+        << "A+300@10 B+300@20 B-300@25 C+300@40 C-300@45 A-300@90"
+        << QStringList{kHeader,        onRow('A', 10),     onRow('B', 20),     offRow('B', 25, 5),
+                       onRow('C', 40), offRow('C', 45, 5), offRow('A', 90, 80)};
+    QTest::newRow("a time the display server did not give: handled")
+        << "A+10 A-30" << QStringList{kHeader, onRow('A', 10), offRow('A', 30, 20)};
+}
+
+void TestRoradeVavez::stampsFromEventTimes()
+{
+    QFETCH(QString, script);
+    QFETCH(QStringList, rows);
+    WindowFixture f;
+    QVERIFY(f.show());
+    f.play(script);
+    f.setHundredths(500);
+    f.window().flushPendingRelease();
+    QCOMPARE(f.rows(), rows);
 }
 
 void TestRoradeVavez::waitingReleaseDeliveredByTimer()
@@ -349,7 +385,7 @@ void TestRoradeVavez::focusAfterCommand_data()
 {
     QTest::addColumn<QStringList>("commands"); // menu entries, or "chkRecordOff"
     QTest::addColumn<QStringList>("answers");  // file dialog answers
-    QTest::addColumn<bool>("recorded");        // a letter typed next is recorded
+    QTest::addColumn<bool>("toCapture");       // the command gives the focus to Text1
 
     QTest::newRow("Load Actions, cancelled")
         << QStringList{"mnuLoadActions"} << QStringList{""} << true;
@@ -376,18 +412,22 @@ void TestRoradeVavez::focusAfterCommand()
 {
     QFETCH(QStringList, commands);
     QFETCH(QStringList, answers);
-    QFETCH(bool, recorded);
+    QFETCH(bool, toCapture);
     WindowFixture f;
     f.writeFile("large.act", QByteArray(65001, 'x'));
     for (const QString &answer : answers)
         f.dialogs.answers << (answer.isEmpty() ? answer : f.path(answer));
     QVERIFY(f.show());
 
-    // Away from the capture box: letters are not recorded.
+    // A click on an option leaves the keyboard with the recording; Tab takes
+    // it to the record view, where letters are recorded all the same.
     f.click(f.autoSaveBox());
-    QCOMPARE(f.focusName(), QStringLiteral("chkAutoSaveRecordFileID"));
+    QCOMPARE(f.focusName(), QStringLiteral("Text1"));
+    f.tap(Qt::Key_Tab);
+    QCOMPARE(f.focusName(), QStringLiteral("lstActions"));
     f.tap(Qt::Key_Z);
-    QCOMPARE(f.rows().size(), 1);
+    f.window().flushPendingRelease();
+    QCOMPARE(f.rows().filter("Z/").size(), 2);
 
     for (const QString &command : commands) {
         if (command.startsWith("mnu"))
@@ -400,9 +440,34 @@ void TestRoradeVavez::focusAfterCommand()
     QVERIFY(QTest::qWaitForWindowActive(&f.window()));
 
     f.tap(Qt::Key_X);
-    const bool xRecorded = f.rows().filter("X/").size() == 1;
-    QCOMPARE(xRecorded, recorded);
-    QCOMPARE(f.focusName() == QStringLiteral("Text1"), recorded);
+    f.window().flushPendingRelease();
+    QCOMPARE(f.rows().filter(QRegularExpression("^X/.*\\|ON\\|")).size(), 1);
+    QCOMPARE(f.focusName(), toCapture ? QStringLiteral("Text1") : QStringLiteral("lstActions"));
+}
+
+void TestRoradeVavez::clicksKeepTheKeyboard_data()
+{
+    QTest::addColumn<QString>("clicked");
+    QTest::newRow("record view") << "lstActions";
+    QTest::newRow("its scroll bar") << "scroll bar";
+    QTest::newRow("Include Off Action") << "chkRecordOff";
+    QTest::newRow("Auto Save Record File ID") << "chkAutoSaveRecordFileID";
+}
+
+void TestRoradeVavez::clicksKeepTheKeyboard()
+{
+    QFETCH(QString, clicked);
+    WindowFixture f;
+    QVERIFY(f.show());
+    if (clicked == "scroll bar")
+        f.click(f.window().recordView()->verticalScrollBar());
+    else if (clicked == "lstActions")
+        f.click(f.window().recordView()->viewport());
+    else
+        f.click(clicked);
+    QCOMPARE(f.focusName(), QStringLiteral("Text1"));
+    f.play("K+10");
+    QCOMPARE(f.rows().constLast(), onRow('K', 10));
 }
 
 void TestRoradeVavez::tabOrder_data()

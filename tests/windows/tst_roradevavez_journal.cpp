@@ -3,9 +3,11 @@
 #include "support/windowfixture.h"
 
 #include "files/journal.h"
+#include "windows/recordview.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -296,21 +298,33 @@ void TestJournalWindow::journalThatCannotBeWritten()
     WindowFixture f(blocked + "/inner");
     QVERIFY(showAndSettle(f));
     f.play("A+10 A-20 B+30 B-40");
-    // Told once, after the key event; recording goes on.
-    QTRY_COMPARE(f.dialogs.messages.size(), 1);
-    QVERIFY2(f.dialogs.messages.constFirst().contains("safety copy of the record is off"),
-             qPrintable(f.dialogs.messages.constFirst()));
-    QVERIFY2(f.dialogs.messages.constFirst().contains(blocked),
-             qPrintable(f.dialogs.messages.constFirst()));
+    // Told in a line over the record, no message box: recording goes on
+    // without a key lost.
+    auto *notice = f.find<QLabel>("lblJournalNotice");
+    QVERIFY(notice->isVisible());
+    QVERIFY2(notice->text().contains("safety copy of the record is off"),
+             qPrintable(notice->text()));
+    QVERIFY2(notice->text().contains(blocked), qPrintable(notice->text()));
+    QVERIFY(!notice->geometry().intersects(f.window().recordView()->geometry()));
     f.play("C+50 C-60");
     f.window().flushPendingRelease();
     QCOMPARE(f.rows().size(), 7);
     QCoreApplication::processEvents();
-    QCOMPARE(f.dialogs.messages.size(), 1);
+    QVERIFY(f.dialogs.messages.isEmpty());
     QCOMPARE(f.focusName(), QStringLiteral("Text1"));
+    QVERIFY(notice->isVisible());
+
     // The close prompt still guards the rows.
     QVERIFY(!f.window().close());
     QCOMPARE(f.dialogs.unsavedQuestions.size(), 1);
+    // Once the journal can be written again, the line goes.
+    QVERIFY(QFile::remove(blocked));
+    f.dialogs.unsavedAnswers << Dialogs::UnsavedAnswer::Discard;
+    f.clickMenu("mnuClearRecord");
+    f.play("D+70 D-80");
+    f.window().flushPendingRelease();
+    QVERIFY(!notice->isVisible());
+    QCOMPARE(f.journals().size(), 1);
     f.dialogs.unsavedAnswers << Dialogs::UnsavedAnswer::Discard;
 }
 

@@ -108,7 +108,9 @@ void TestRecordView::rowPickedByMouseAndKeys()
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                       QPoint(10, view->rowHeight() * 2 + view->rowHeight() / 2));
     QCOMPARE(view->currentRow(), top + 2);
-    QCOMPARE(f.focusName(), QStringLiteral("lstActions"));
+    // The keyboard stays with the recording; the arrow and page keys move
+    // through the record from there.
+    QCOMPARE(f.focusName(), QStringLiteral("Text1"));
 
     f.tap(Qt::Key_Down);
     QCOMPARE(view->currentRow(), top + 3);
@@ -127,7 +129,10 @@ void TestRecordView::rowPickedByMouseAndKeys()
     QCOMPARE(view->currentRow(), count - 1);
     f.tap(Qt::Key_Down);
     QCOMPARE(view->currentRow(), count - 1);
-    QCOMPARE(f.rows().size(), count); // keys here record nothing
+    QCOMPARE(f.rows().size(), count); // moving records nothing
+    f.tap(Qt::Key_A);
+    f.window().flushPendingRelease();
+    QCOMPARE(f.rows().size(), count + 2);
 
     // A click below the last row picks nothing.
     f.dialogs.unsavedAnswers << pavlune::Dialogs::UnsavedAnswer::Discard;

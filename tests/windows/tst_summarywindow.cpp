@@ -62,6 +62,7 @@ class TestSummaryWindow : public QObject
 private slots:
     void followsTheRecordLive();
     void reopenedItReadsTheRecordAgain();
+    void lettersStayWithTheRecording();
     void exportsTheBouts();
     void savesThePicture_data();
     void savesThePicture();
@@ -140,6 +141,37 @@ void TestSummaryWindow::reopenedItReadsTheRecordAgain()
     QVERIFY(open(f) == summary);
     QCOMPARE(tableRows(summary),
              (QStringList{"C||1|0.50|0.50|0.50|33.3 %", "D||1|0.50|0.50|0.50|33.3 %"}));
+}
+
+void TestSummaryWindow::lettersStayWithTheRecording()
+{
+    WindowFixture f;
+    QVERIFY(f.show());
+    f.play("C+0 C-50");
+    // Opened, it leaves the keyboard to the recording: the next letter is a row.
+    f.clickMenu("mnuSummary");
+    SummaryWindow *summary = f.window().summaryWindow();
+    QVERIFY(summary && QTest::qWaitForWindowExposed(summary));
+    f.play("D+100 D-150");
+    f.window().flushPendingRelease();
+    QCOMPARE(f.rows().size(), 5);
+
+    // Active, with its table's focus, its letters are recorded as well, and
+    // none moves through the table.
+    summary->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(summary));
+    auto *table = summary->findChild<QTableView *>();
+    table->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), table);
+    const QModelIndex current = table->currentIndex();
+    f.play("C+200 C-250 D+300 D-350");
+    f.window().flushPendingRelease();
+    QCOMPARE(f.rows().mid(5),
+             (QStringList{"C/14:35:09.00|14:35:09.00|0|ON|", "C/14:35:09.50|14:35:09.50|50|OFF|",
+                          "D/14:35:10.00|14:35:10.00|0|ON|", "D/14:35:10.50|14:35:10.50|50|OFF|"}));
+    QCOMPARE(table->currentIndex(), current);
+    QTRY_COMPARE(tableRows(summary),
+                 (QStringList{"C||2|1.00|0.50|0.50|28.6 %", "D||2|1.00|0.50|0.50|28.6 %"}));
 }
 
 void TestSummaryWindow::exportsTheBouts()
