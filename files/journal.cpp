@@ -24,7 +24,11 @@ namespace pavlune {
 namespace {
 
 constexpr char kJournalSuffix[] = ".txt";
+constexpr char kActionsSuffix[] = ".act";
 constexpr char kLockSuffix[] = ".lock";
+// The most an action file of 26 boxes can hold: each box takes as many
+// characters as an action file may have bytes, each at most 3 bytes in UTF-8.
+constexpr qint64 kActionsSizeLimit = kKeyCount * (3 * kLoadSizeLimit + 2);
 
 // A journal's lock is held for its owner's whole run, so it is never stale by age.
 std::unique_ptr<QLockFile> lockFor(const QString &journalPath)
@@ -49,7 +53,59 @@ void syncFolder(const QString &folder)
         ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
+QByteArray actionFileBytes(const ActionTable &actions)
+{
+    QByteArray bytes;
+    for (const std::string &text : actions.texts())
+        appendLine(bytes, std::string_view(text));
+    return bytes;
+}
+
+// The texts of a journal's action file. This program wrote it in UTF-8, so
+// each line is decoded as UTF-8 on its own: a damaged byte spoils one
+// character, not the other lines. A line without its end was cut short and is
+// left out, and so is all from the first zero byte, where a file cut off by a
+// crash of the system holds zeros.
+std::optional<std::array<std::string, kKeyCount>> readJournalActions(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.read(kActionsSizeLimit + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > kActionsSizeLimit)
+        return std::nullopt;
+    const char *data = bytes.constData();
+    const qsizetype zero = bytes.indexOf('\0');
+    const qsizetype end = zero < 0 ? bytes.size() : zero;
+    qsizetype start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    std::array<std::string, kKeyCount> texts;
+    int count = 0;
+    while (count < kKeyCount) {
+        qsizetype at = start;
+        while (at < end && data[at] != '\r' && data[at] != '\n')
+            ++at;
+        if (at == end)
+            break;
+        texts[std::size_t(count++)] =
+            QString::fromUtf8(QByteArrayView(data + start, at - start)).toStdString();
+        start = at + 1 + qsizetype(data[at] == '\r' && at + 1 < end && data[at + 1] == '\n');
+    }
+    if (count == 0)
+        return std::nullopt;
+    return texts;
+}
+
 } // namespace
+
+QString journalActionsPath(const QString &journalPath)
+{
+    QString path = journalPath;
+    if (path.endsWith(QLatin1String(kJournalSuffix)))
+        path.chop(qsizetype(sizeof kJournalSuffix) - 1);
+    return path + QLatin1String(kActionsSuffix);
+}
 
 QString defaultJournalFolder()
 {
@@ -134,7 +190,11 @@ QString SessionJournal::start(const RecordList &record, std::size_t first, std::
         }
         if (!m_syncThread.joinable())
             m_syncThread = std::thread([this] { syncLoop(); });
-        return writeRows(record, first, count, true);
+        m_actionsPath = journalActionsPath(path);
+        QString error = writeRows(record, first, count, true);
+        if (error.isEmpty() && m_hasActions)
+            queueActions();
+        return error;
     }
     return QStringLiteral("no new journal could be made in \"%1\"").arg(m_folder);
 }
@@ -171,6 +231,57 @@ QString SessionJournal::writeRows(const RecordList &record, std::size_t first, s
     return {};
 }
 
+void SessionJournal::setActions(const ActionTable &actions)
+{
+    // Every keystroke in an action box comes here: the texts are copied, and
+    // the disk is left to the sync thread.
+    m_actionBytes = actionFileBytes(actions);
+    m_hasActions = true;
+    if (m_file.isOpen())
+        queueActions();
+}
+
+void SessionJournal::queueActions()
+{
+    bool wake = false;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_pendingActions = m_actionBytes;
+        m_pendingActionsPath = m_actionsPath;
+        m_actionsPending = true;
+        wake = std::exchange(m_syncIdle, false);
+    }
+    if (wake)
+        m_wake.notify_one();
+}
+
+bool SessionJournal::writePendingActions()
+{
+    const std::lock_guard writing(m_actionsWriteMutex);
+    QByteArray bytes;
+    QString path;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!std::exchange(m_actionsPending, false))
+            return false;
+        bytes = std::exchange(m_pendingActions, QByteArray());
+        path = std::exchange(m_pendingActionsPath, QString());
+    }
+    // A new file renamed into place: a kill or a power cut in the middle of
+    // the write leaves the texts written before.
+    QString error = writeFileSafely(path, bytes);
+    const bool written = error.isEmpty();
+    const std::lock_guard lock(m_mutex);
+    m_actionsError = std::move(error);
+    return written;
+}
+
+QString SessionJournal::actionsError() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_actionsError;
+}
+
 void SessionJournal::syncNow()
 {
     int descriptor = -1;
@@ -180,6 +291,7 @@ void SessionJournal::syncNow()
             descriptor = ::fcntl(m_descriptor, F_DUPFD_CLOEXEC, 0);
     }
     syncDescriptor(descriptor);
+    writePendingActions();
     syncFolder(m_folder);
 }
 
@@ -188,8 +300,22 @@ void SessionJournal::remove()
     const QString journal = m_file.fileName();
     const bool existed = m_file.isOpen() || m_failed;
     close();
-    if (existed && !journal.isEmpty())
-        QFile::remove(journal);
+    {
+        // A write of the texts under way ends first, and none waiting follows.
+        const std::lock_guard writing(m_actionsWriteMutex);
+        {
+            const std::lock_guard lock(m_mutex);
+            m_actionsPending = false;
+            m_pendingActions.clear();
+            m_pendingActionsPath.clear();
+            m_actionsError.clear();
+        }
+        if (existed && !journal.isEmpty()) {
+            QFile::remove(journal);
+            QFile::remove(m_actionsPath);
+        }
+    }
+    m_actionsPath.clear();
     if (m_lock)
         m_lock->unlock();
     m_lock.reset();
@@ -212,11 +338,12 @@ void SessionJournal::syncLoop()
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_syncIdle = true;
-        m_wake.wait(lock, [this] { return m_stopping || m_dirty; });
+        m_wake.wait(lock, [this] { return m_stopping || m_dirty || m_actionsPending; });
         m_syncIdle = false;
         // The rows of the next moment are synced with the first: the disk sees
         // a few syncs a second however fast the keys come, and no key event
-        // wakes this thread but the first after a pause.
+        // wakes this thread but the first after a pause. So are the action
+        // texts, however fast they are typed.
         if (!m_stopping)
             m_wake.wait_for(lock, 200ms, [this] { return m_stopping; });
         m_dirty = false;
@@ -226,7 +353,8 @@ void SessionJournal::syncLoop()
         const bool folderToo = std::exchange(m_folderDirty, false);
         lock.unlock();
         syncDescriptor(descriptor);
-        if (folderToo)
+        // A renamed file, too, is only safe with its folder.
+        if (writePendingActions() || folderToo)
             syncFolder(m_folder);
         lock.lock();
         if (m_stopping)
@@ -282,16 +410,41 @@ std::vector<std::unique_ptr<LeftJournal>> LeftJournal::claimAll(const QString &f
             (void)journal->remove();
             continue;
         }
+        journal->m_actions = readJournalActions(journalActionsPath(path));
         claimed.push_back(std::move(journal));
     }
+    removeStrayActionFiles(folder);
     return claimed;
+}
+
+void LeftJournal::removeStrayActionFiles(const QString &folder)
+{
+    // A removal cut short between the journal and its action file leaves the
+    // action file alone. Its journal's lock tells that no run is making that
+    // journal or removing it.
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        {QStringLiteral("*") + QLatin1String(kActionsSuffix)}, QDir::Files);
+    for (const QFileInfo &entry : entries) {
+        QString journalPath = entry.absoluteFilePath();
+        journalPath.chop(qsizetype(sizeof kActionsSuffix) - 1);
+        journalPath += QLatin1String(kJournalSuffix);
+        if (QFileInfo::exists(journalPath))
+            continue;
+        auto lock = lockFor(journalPath);
+        if (lock->tryLock(0) && !QFileInfo::exists(journalPath))
+            QFile::remove(entry.absoluteFilePath());
+    }
 }
 
 bool LeftJournal::remove()
 {
     const bool removed = QFile::remove(m_path) || !QFileInfo::exists(m_path);
-    if (removed && m_lock)
-        m_lock->unlock();
+    if (removed) {
+        // Should this fail, the next start finds the file without its journal.
+        QFile::remove(journalActionsPath(m_path));
+        if (m_lock)
+            m_lock->unlock();
+    }
     return removed;
 }
 

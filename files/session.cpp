@@ -6,6 +6,14 @@ Session::Session(Clock &clock, TimeForm timeForm, Dialogs &dialogs, QString jour
     : clock(clock), timeTexts(clock, std::move(timeForm)), recorder(timeTexts, actions),
       fileCommands(dialogs, timeTexts, recorder.rows()), journal(std::move(journalFolder))
 {
+    journal.setActions(actions);
+    actions.setChangeListener([this] { journal.setActions(actions); });
+}
+
+Session::~Session()
+{
+    // The journal goes before the texts.
+    actions.setChangeListener({});
 }
 
 } // namespace pavlune
