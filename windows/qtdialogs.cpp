@@ -36,18 +36,45 @@ QString QtDialogs::messageText(const QString &text)
     return shown;
 }
 
+QString QtDialogs::defaultSuffix(const QString &nameFilter)
+{
+    const qsizetype open = nameFilter.lastIndexOf(QLatin1Char('('));
+    const qsizetype close = nameFilter.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close < open)
+        return {};
+    const QStringList patterns =
+        nameFilter.mid(open + 1, close - open - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (patterns.size() != 1 || !patterns.constFirst().startsWith(QLatin1String("*.")))
+        return {};
+    const QString suffix = patterns.constFirst().mid(2);
+    for (const QChar c : suffix) {
+        if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('[') ||
+            c == QLatin1Char('.'))
+            return {};
+    }
+    return suffix;
+}
+
 void QtDialogs::prepare(QFileDialog &dialog, const FileDialogState &state, bool save)
 {
-    // No rule that the file exists and no default suffix; saving over an
-    // existing file asks first, so that an earlier record is never replaced
-    // without a word.
+    // No rule that the file exists; saving over an existing file asks first,
+    // so that an earlier record is never replaced without a word.
     dialog.setOptions(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setDefaultSuffix(QString());
     const QStringList filters = nameFilters(state.filter);
     if (!filters.isEmpty())
         dialog.setNameFilters(filters);
+    // A file saved under a name without an extension gets the one of the
+    // filter, so that the same filter shows it again, and the question before
+    // replacing a file asks about the file that is written. A file is opened
+    // by the very name given.
+    dialog.setDefaultSuffix(save ? defaultSuffix(dialog.selectedNameFilter()) : QString());
+    if (save)
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [dialog = &dialog](const QString &nameFilter) {
+                             dialog->setDefaultSuffix(defaultSuffix(nameFilter));
+                         });
 
     const QFileInfo file(state.fileName);
     const bool nameHoldsFolder = state.fileName.contains(QLatin1Char('/'));

@@ -27,6 +27,9 @@ public:
     // "Action Files (*.act)|*.act" -> "Action Files (*.act)": the descriptions
     // of a "description|pattern|..." filter as Qt name filters.
     static QStringList nameFilters(const QString &filter);
+    // "Text Files (*.txt)" -> "txt": the extension of a name filter of one
+    // pattern "*.ext", or an empty text.
+    static QString defaultSuffix(const QString &nameFilter);
     // The message text with each LF CR pair as a line break.
     static QString messageText(const QString &text);
 

@@ -5,8 +5,10 @@
 #include "windows/qtdialogs.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -29,6 +31,10 @@ private slots:
     void fileDialogSetUp();
     void chosenFileComesBack_data();
     void chosenFileComesBack();
+    void defaultSuffix_data();
+    void defaultSuffix();
+    void savedNameGetsTheFiltersExtension_data();
+    void savedNameGetsTheFiltersExtension();
     void savingOverAFileAsks_data();
     void savingOverAFileAsks();
     void leftRecordQuestions_data();
@@ -64,19 +70,28 @@ void TestQtDialogs::fileDialogSetUp_data()
     QTest::addColumn<bool>("save");
     QTest::addColumn<QString>("fileName"); // "<name>/" stands for the name's folder
     QTest::addColumn<QString>("folder");   // where the dialog opens: "name" or "start"
-    QTest::addColumn<QString>("selected"); // the file name preselected
+    QTest::addColumn<QString>("selected"); // the file name preselected, as it shows
+    QTest::addColumn<QString>("chosen");   // the file the dialog gives for it
 
     QTest::newRow("open, name with a folder") << false << "<name>/Piano.act"
                                               << "name"
+                                              << "Piano.act"
                                               << "Piano.act";
     QTest::newRow("save, name with a folder") << true << "<name>/Piano 130116143507"
                                               << "name"
-                                              << "Piano 130116143507";
+                                              << "Piano 130116143507"
+                                              << "Piano 130116143507.act";
     QTest::newRow("save, bare name") << true << "Pavlune 130116143507"
                                      << "start"
-                                     << "Pavlune 130116143507";
+                                     << "Pavlune 130116143507"
+                                     << "Pavlune 130116143507.act";
+    QTest::newRow("open, name without extension") << false << "<name>/Piano"
+                                                  << "name"
+                                                  << "Piano"
+                                                  << "Piano";
     QTest::newRow("open, no name") << false << ""
                                    << "start"
+                                   << ""
                                    << "";
 }
 
@@ -86,6 +101,7 @@ void TestQtDialogs::fileDialogSetUp()
     QFETCH(QString, fileName);
     QFETCH(QString, folder);
     QFETCH(QString, selected);
+    QFETCH(QString, chosen);
     QTemporaryDir nameFolder;
     QTemporaryDir startFolder;
     FileDialogState state{pavlune::kActionFilter, fileName.replace("<name>", nameFolder.path()),
@@ -97,16 +113,19 @@ void TestQtDialogs::fileDialogSetUp()
     QVERIFY(!dialog.testOption(QFileDialog::DontConfirmOverwrite));
     QCOMPARE(dialog.fileMode(), QFileDialog::AnyFile);
     QCOMPARE(dialog.acceptMode(), save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    QVERIFY(dialog.defaultSuffix().isEmpty());
+    QCOMPARE(dialog.defaultSuffix(), save ? "act" : "");
     QCOMPARE(dialog.nameFilters(), QStringList{"Action Files (*.act)"});
     const QString opensIn = folder == "name" ? nameFolder.path() : startFolder.path();
     QCOMPARE(dialog.directory().absolutePath(), QDir(opensIn).absolutePath());
-    const QStringList chosen = dialog.selectedFiles();
-    QCOMPARE(chosen.size(), 1);
-    if (selected.isEmpty())
-        QVERIFY(QFileInfo(chosen.constFirst()).isDir()); // nothing preselected
+    auto *nameBox = dialog.findChild<QLineEdit *>("fileNameEdit");
+    QVERIFY(nameBox);
+    QCOMPARE(nameBox->text(), selected);
+    const QStringList files = dialog.selectedFiles();
+    QCOMPARE(files.size(), 1);
+    if (chosen.isEmpty())
+        QVERIFY(QFileInfo(files.constFirst()).isDir()); // nothing preselected
     else
-        QCOMPARE(QFileInfo(chosen.constFirst()).fileName(), selected);
+        QCOMPARE(QFileInfo(files.constFirst()).fileName(), chosen);
 }
 
 void TestQtDialogs::chosenFileComesBack_data()
@@ -138,6 +157,88 @@ void TestQtDialogs::chosenFileComesBack()
     const FileDialogState state{pavlune::kActionFilter, {}, folder.path()};
     const QString answer = save ? dialogs.showSave(state) : dialogs.showOpen(state);
     QCOMPARE(answer, accept ? path : QString());
+}
+
+void TestQtDialogs::defaultSuffix_data()
+{
+    QTest::addColumn<QString>("nameFilter");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("records") << "Text Files (*.txt)"
+                             << "txt";
+    QTest::newRow("action files") << "Action Files (*.act)"
+                                  << "act";
+    QTest::newRow("two patterns") << "Pictures (*.png *.jpg)"
+                                  << "";
+    QTest::newRow("every file") << "All Files (*)"
+                                << "";
+    QTest::newRow("wildcard extension") << "Logs (*.lo?)"
+                                        << "";
+    QTest::newRow("no pattern") << "Notes"
+                                << "";
+}
+
+void TestQtDialogs::defaultSuffix()
+{
+    QFETCH(QString, nameFilter);
+    QFETCH(QString, suffix);
+    QCOMPARE(QtDialogs::defaultSuffix(nameFilter), suffix);
+}
+
+void TestQtDialogs::savedNameGetsTheFiltersExtension_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<bool>("typed"); // typed into the name box, or proposed
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("filterSteps"); // Down keys in the file type box
+    QTest::addColumn<QString>("saved");
+
+    const QString record = pavlune::kRecordFilter;
+    const QString action = pavlune::kActionFilter;
+    const QString picture = "PNG Picture (*.png)|*.png|SVG Drawing (*.svg)|*.svg";
+    QTest::newRow("record, typed") << record << true << "name" << 0 << "name.txt";
+    QTest::newRow("record, proposed")
+        << record << false << "Pavlune 261213111244" << 0 << "Pavlune 261213111244.txt";
+    QTest::newRow("action file, typed") << action << true << "name" << 0 << "name.act";
+    QTest::newRow("action file, proposed") << action << false << "name" << 0 << "name.act";
+    QTest::newRow("record with an extension") << record << true << "name.log" << 0 << "name.log";
+    QTest::newRow("action file with an extension")
+        << action << false << "name.txt" << 0 << "name.txt";
+    QTest::newRow("table") << "CSV Table (*.csv)|*.csv" << true << "bouts" << 0 << "bouts.csv";
+    QTest::newRow("picture") << picture << true << "timeline" << 0 << "timeline.png";
+    QTest::newRow("picture, SVG chosen") << picture << true << "timeline" << 1 << "timeline.svg";
+}
+
+void TestQtDialogs::savedNameGetsTheFiltersExtension()
+{
+    QFETCH(QString, filter);
+    QFETCH(bool, typed);
+    QFETCH(QString, name);
+    QFETCH(int, filterSteps);
+    QFETCH(QString, saved);
+    QTemporaryDir folder;
+    QtDialogs dialogs;
+    QString shown;
+    whenModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        auto *nameBox = dialog->findChild<QLineEdit *>("fileNameEdit");
+        auto *typeBox = dialog->findChild<QComboBox *>("fileTypeCombo");
+        QVERIFY(nameBox && typeBox);
+        for (int step = 0; step < filterSteps; ++step)
+            QTest::keyClick(typeBox, Qt::Key_Down);
+        if (typed) {
+            nameBox->clear();
+            QTest::keyClicks(nameBox, name);
+        }
+        shown = nameBox->text();
+        QTest::keyClick(nameBox, Qt::Key_Return);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    const FileDialogState state{filter, typed ? QString() : folder.filePath(name), folder.path()};
+    QCOMPARE(dialogs.showSave(state), folder.filePath(saved));
+    // The name shows as it was typed or proposed.
+    QCOMPARE(shown, name);
 }
 
 void TestQtDialogs::savingOverAFileAsks_data()
