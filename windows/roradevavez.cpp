@@ -320,6 +320,12 @@ void RoradeVavez::offerLeftJournals()
         for (;;) {
             const Dialogs::RestoreAnswer answer = m_dialogs.askRestore(record);
             if (answer == Dialogs::RestoreAnswer::Restore) {
+                // The boxes show what they showed when the run ended; a
+                // journal that kept no texts leaves them as they are.
+                if (const auto &texts = left->actions()) {
+                    for (int keyIndex = 0; keyIndex < kKeyCount; ++keyIndex)
+                        setActionText(keyIndex, QString::fromStdString((*texts)[keyIndex]));
+                }
                 m_session.recorder.restoreRows(left->rows(), left->lastWrittenReading());
                 if (!m_session.journal.hasFailed() && !m_session.journal.path().isEmpty()) {
                     // The rows are on the disk in this run's journal before the

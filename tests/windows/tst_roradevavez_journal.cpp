@@ -42,13 +42,16 @@ bool showAndSettle(WindowFixture &f)
     return true;
 }
 
-// Records rows in a window of its own and drops it without a save, as a
-// crash would; returns the rows.
-QStringList leaveJournal(const QString &journalFolder, const QString &script)
+// Records rows in a window of its own, with the action texts given for A, B,
+// C..., and drops it without a save, as a crash would; returns the rows.
+QStringList leaveJournal(const QString &journalFolder, const QString &script,
+                         const QStringList &actions = {})
 {
     WindowFixture f(journalFolder);
     if (!showAndSettle(f))
         return {};
+    for (int keyIndex = 0; keyIndex < actions.size(); ++keyIndex)
+        f.actionBox(char('A' + keyIndex))->setText(actions[keyIndex]);
     f.play(script);
     f.window().flushPendingRelease();
     return f.rows();
@@ -135,7 +138,8 @@ void TestJournalWindow::restoredByteForByte()
 {
     QTemporaryDir data;
     const QString journalFolder = data.filePath("journal");
-    const QStringList recorded = leaveJournal(journalFolder, "A+10 A-20 B+30 B-75 C+90");
+    const QStringList actions{QString::fromUtf8("Looks at door é"), "", "Eats"};
+    const QStringList recorded = leaveJournal(journalFolder, "A+10 A-20 B+30 B-75 C+90", actions);
     QCOMPARE(recorded.size(), 6);
     const QStringList left = QDir(journalFolder).entryList({"*.txt"}, QDir::Files);
     QCOMPARE(left.size(), 1);
@@ -159,10 +163,15 @@ void TestJournalWindow::restoredByteForByte()
     QVERIFY(f.journals().constFirst() != left.constFirst());
     QCOMPARE(contentOf(f.journalFolder() + '/' + f.journals().constFirst()), leftBytes);
     QVERIFY(f.window().hasUnsavedRows());
+    // The action texts that stood in the boxes are back.
+    for (int keyIndex = 0; keyIndex < 26; ++keyIndex)
+        QCOMPARE(f.actionBox(char('A' + keyIndex))->text(), actions.value(keyIndex));
 
     // Recording goes on after them, and the save writes them all.
     f.play("C-95");
     f.window().flushPendingRelease();
+    // This run never saw C's press: its hold is unknown.
+    QCOMPARE(f.rows().constLast(), "C/14:35:07.95|14:35:07.95||OFF|Eats");
     f.dialogs.answers << f.path("restored.txt");
     f.clickMenu("mnuSaveRecord");
     QCOMPARE(f.readFile("restored.txt"), leftBytes + recordBytes(f.rows().mid(6)));
