@@ -447,7 +447,7 @@ type_letters() {
     sleep 2
     xdotool keyup b
     sleep 0.2
-    # c is held while d is tapped, c goes first: the edge belongs to c.
+    # c is held while d is pressed, c goes first: each key its own rows.
     xdotool keydown c
     sleep 0.1
     xdotool keydown d
@@ -456,7 +456,7 @@ type_letters() {
     sleep 0.1
     xdotool keyup d
     sleep 0.2
-    # f is tapped inside e's hold: e's press and f's release are the edges.
+    # f is tapped inside e's hold: f's rows stand inside e's.
     xdotool keydown e
     sleep 0.1
     xdotool keydown f
@@ -527,14 +527,14 @@ open_about() {
 }
 
 save_record() {
-    step "save the record under the proposed name, then under a name typed"
+    step "save the record under the proposed name (it takes the filter's .txt), then under a name typed"
     click "$MAIN_WINDOW" main mnuSaveRecord
     wait_window "Save As"
     xdotool key Return
     wait_active "$MAIN_WINDOW"
     local proposed=()
     wait_until 5 "the record file under the proposed name" \
-        has_file_like "$SETS/e2e [0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]"
+        has_file_like "$SETS/e2e [0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9].txt"
     mapfile -t proposed < <(compgen -G "$SETS/e2e [0-9]*")
     [ ${#proposed[@]} -eq 1 ] || fail "expected one record file beside the action file: ${proposed[*]}"
     PROPOSED_RECORD=${proposed[0]}
@@ -581,8 +581,10 @@ check_record() {
     local expected=(
         "A ON ${ACTION_TEXT[a]}" "A OFF ${ACTION_TEXT[a]}"
         "B ON ${ACTION_TEXT[b]}" "B OFF ${ACTION_TEXT[b]}"
-        "C ON ${ACTION_TEXT[c]}" "C OFF ${ACTION_TEXT[c]}"
-        "E ON ${ACTION_TEXT[e]}" "F OFF ${ACTION_TEXT[f]}"
+        "C ON ${ACTION_TEXT[c]}" "D ON ${ACTION_TEXT[d]}"
+        "C OFF ${ACTION_TEXT[c]}" "D OFF ${ACTION_TEXT[d]}"
+        "E ON ${ACTION_TEXT[e]}" "F ON ${ACTION_TEXT[f]}"
+        "F OFF ${ACTION_TEXT[f]}" "E OFF ${ACTION_TEXT[e]}"
         "G ON ${ACTION_TEXT[g]}" "G OFF ${ACTION_TEXT[g]}"
         "H ON ${ACTION_TEXT[h]}" "H OFF ${ACTION_TEXT[h]}"
         "J ON "
@@ -602,23 +604,35 @@ check_record() {
 
 # --- The Summary window ---------------------------------------------------------
 
+# Sets SUMMARY to the visible window named "Pavlune Summary".
+find_summary_window() {
+    local window
+    for window in $(xdotool search --onlyvisible --name '^Pavlune Summary$' 2>/dev/null); do
+        SUMMARY=$window
+        return 0
+    done
+    return 1
+}
+
 summary_and_export() {
-    step "open the Summary window; hold l, tap m; export the bouts"
+    step "open the Summary window; straight after, hold l; in the Summary window, tap m"
     click "$MAIN_WINDOW" main mnuSummary
-    wait_window "Pavlune Summary"
-    local summary=$ACTIVE geometry
+    SUMMARY=
+    wait_until 10 "the Summary window" find_summary_window
+    local summary=$SUMMARY geometry
     geometry=$(xdotool getwindowgeometry "$summary" | sed -n 's/^ *Geometry: //p')
     [ "$geometry" = "${SIZE[summary]}" ] ||
         fail "the Summary window is $geometry, but its controls were measured in one of ${SIZE[summary]}"
-    # Back to the main window to record; the summary follows the record.
-    xdotool windowactivate "$MAIN_WINDOW"
-    wait_active "$MAIN_WINDOW"
+    # It opened without taking the keyboard: the next letter is recorded.
+    is_active "$MAIN_WINDOW" || fail "the Summary window took the keyboard when it opened"
     xdotool keydown l
     sleep 0.5
     xdotool keyup l
     sleep 0.2
+    # Letters typed while it is active are recorded as well.
+    xdotool windowactivate "$summary"
+    wait_active "$summary"
     xdotool key m
-    sleep 0.2
     xdotool windowactivate "$summary"
     wait_active "$summary"
     sleep 0.3
@@ -630,7 +644,7 @@ summary_and_export() {
 
     step "read the export with Python's csv module"
     local letter
-    for letter in a b c e g h j k l m; do
+    for letter in a b c d e f g h j k l m; do
         printf '%s\t%s\n' "${letter^^}" "${ACTION_TEXT[$letter]:-}"
     done >"$WORK/expected-bouts"
     python3 - "$RECORDS/bouts.csv" "$WORK/expected-bouts" "$HOLD_B" <<'PYTHON' ||
@@ -710,9 +724,13 @@ no_journal_left() {
 crash_and_restore() {
     local home="$WORK/home-killed"
     local journal_folder="$home/.local/share/pavlune/journal"
-    step "a second session in a fresh home: tap a (US), b (Russian), c (French), then kill -KILL"
+    step "a second session in a fresh home: type an action for z; tap a (US), b (Russian), c (French); kill -KILL"
     start_program "$home"
     wait_main_window "${SIZE[main]}"
+    click "$MAIN_WINDOW" main mnuChangeActions
+    click "$MAIN_WINDOW" main Action25
+    xdotool type "Kept through a kill"
+    click "$MAIN_WINDOW" main mnuChangeActions
     xdotool key a
     sleep 0.2
     # Keys by their keycode, as the keyboard sends them: under a Russian
@@ -735,15 +753,126 @@ crash_and_restore() {
     wait_until 20 "the question whether to restore the record" message_box_is_up
     xdotool key Return # Restore
     wait_main_window "${SIZE[main]}"
+    # The action texts came back with the rows: z's new rows carry its text.
+    xdotool key z
+    sleep 0.3
     click "$MAIN_WINDOW" main mnuSaveRecord
     choose_file "Save As" "$RECORDS/restored.txt"
-    expect_file "$RECORDS/restored.txt" "$WORK/journal-before-kill" \
-        "the restored record is not the rows recorded before the kill"
+    wait_until 5 "the restored record" test -s "$RECORDS/restored.txt"
+    head -n 7 "$RECORDS/restored.txt" >"$WORK/restored-head"
+    expect_file "$WORK/restored-head" "$WORK/journal-before-kill" \
+        "the restored record does not begin with the rows recorded before the kill"
     local rows
-    rows=$(tail -n +2 "$RECORDS/restored.txt" | awk -F '\t' '{ print substr($1, 1, 1), $4 }' | tr '\n' ',')
-    [ "$rows" = "A ON,A OFF,B ON,B OFF,C ON,C OFF," ] ||
-        fail "the restored rows are \"$rows\", not those of the three taps (a in US, the key of b in Russian, of c in French)"
+    rows=$(tail -n +2 "$RECORDS/restored.txt" | awk -F '\t' '{ print substr($1, 1, 1), $4, $5 }' | tr -d '\r' | tr '\n' ',')
+    [ "$rows" = "A ON ,A OFF ,B ON ,B OFF ,C ON ,C OFF ,Z ON Kept through a kill,Z OFF Kept through a kill," ] ||
+        fail "the restored rows are \"$rows\", not those of the three taps (a in US, the key of b in Russian, of c in French) and z with its action text"
     no_journal_left "$journal_folder" || fail "the saved rows' journal is still in $journal_folder"
+    close_program
+}
+
+# --- A program stopped while keys move ------------------------------------------
+
+# The rows of the one journal in FOLDER, after its header, with COUNT of them.
+journal_rows() {
+    journal_lines "$1" $(($2 + 1))
+}
+
+stopped_session() {
+    local home="$WORK/home-stopped"
+    local journal_folder="$home/.local/share/pavlune/journal"
+    step "a session in a fresh home: a click on the record, then the program stopped (kill -STOP)"
+    start_program "$home"
+    wait_main_window "${SIZE[main]}"
+    # A click on the record leaves the keyboard with the recording.
+    click "$MAIN_WINDOW" main lstActions
+    xdotool key n
+    JOURNAL=
+    wait_until 5 "n recorded after a click on the record" journal_rows "$journal_folder" 2
+
+    step "while it is stopped: hold a for 0.8 s, tap s and d; then let it go on (kill -CONT)"
+    # Each key's moment lies between the times taken just before and just
+    # after the xdotool that moved it.
+    /usr/bin/python3 - "$PAVLUNE_PID" "$WORK/moves" <<'PYTHON' || fail "the keys could not be moved"
+import os
+import signal
+import subprocess
+import sys
+import time
+
+pid, out = int(sys.argv[1]), sys.argv[2]
+moves = []
+
+
+def move(edge, key):
+    before = time.time()
+    subprocess.run(["xdotool", edge, key], check=True)
+    moves.append((key, edge, before, time.time()))
+
+
+os.kill(pid, signal.SIGSTOP)
+time.sleep(0.2)
+move("keydown", "a")
+time.sleep(0.15)
+move("keydown", "s")
+time.sleep(0.1)
+move("keyup", "s")
+time.sleep(0.15)
+move("keydown", "d")
+time.sleep(0.1)
+move("keyup", "d")
+time.sleep(0.8 - (time.time() - moves[0][3]))
+move("keyup", "a")
+time.sleep(0.5)
+os.kill(pid, signal.SIGCONT)
+with open(out, "w") as file:
+    for key, edge, before, after in moves:
+        print(key, edge, before, after, file=file)
+PYTHON
+    wait_until 10 "the rows of the keys moved while stopped" journal_rows "$journal_folder" 8
+
+    step "every stamp lies within 0.02 s of the moment its key moved, every hold within 0.03 s"
+    /usr/bin/python3 - "$JOURNAL" "$WORK/moves" <<'PYTHON' ||
+import datetime
+import sys
+
+journal, moves_path = sys.argv[1], sys.argv[2]
+with open(journal, encoding="utf-8", newline="") as file:
+    # After the header and n's tap.
+    rows = [line.rstrip("\r\n").split("\t") for line in file][3:]
+moves = []
+with open(moves_path) as file:
+    for line in file:
+        key, edge, before, after = line.split()
+        moves.append((key.upper(), "ON" if edge == "keydown" else "OFF", float(before), float(after)))
+assert [(row[0][0], row[3]) for row in rows] == [(key, edge) for key, edge, _, _ in moves], rows
+
+
+def seconds_of_day(stamp, near):
+    day = datetime.datetime.fromtimestamp(near).replace(hour=0, minute=0, second=0, microsecond=0)
+    clock = datetime.datetime.strptime(stamp, "%H:%M:%S.%f")
+    return day.timestamp() + clock.hour * 3600 + clock.minute * 60 + clock.second + clock.microsecond / 1e6
+
+
+pressed = {}
+for row, (key, edge, before, after) in zip(rows, moves):
+    stamp = seconds_of_day(row[1], after)
+    # A stamp shows the hundredth that had begun when the key moved.
+    assert before - 0.02 <= stamp <= after + 0.02, (row, before, after)
+    if edge == "ON":
+        pressed[key] = (before, after)
+        continue
+    press_before, press_after = pressed[key]
+    hold = int(row[2]) / 100
+    assert before - press_after - 0.03 <= hold <= after - press_before + 0.03, (row, hold)
+PYTHON
+        fail "the rows of the keys moved while the program was stopped are off: $(cat "$JOURNAL")"
+    step "save the rows and close"
+    cp "$JOURNAL" "$WORK/journal-stopped"
+    click "$MAIN_WINDOW" main mnuSaveRecord
+    choose_file "Save As" "$RECORDS/stopped.txt"
+    expect_file "$RECORDS/stopped.txt" "$WORK/journal-stopped" \
+        "the saved record is not the rows of the journal"
+    no_journal_left "$journal_folder" || fail "the saved rows' journal is still there"
     close_program
 }
 
@@ -880,6 +1009,7 @@ main() {
     step "the main window is in $SCREENSHOT"
     close_program
     crash_and_restore
+    stopped_session
     theme_session
     installed_session
     step "passed in $((SECONDS - start))s"
