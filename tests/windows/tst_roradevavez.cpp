@@ -305,6 +305,11 @@ void TestRoradeVavez::autoRepeat_data()
         << QStringList{kHeader, onRow('A', 10), offRow('A', 40, 30), onRow('A', 45),
                        offRow('A', 90, 45)}
         << false;
+    QTest::newRow("pairs of one key while another is held and let go")
+        << "A+10@10 B+20@20 B-50@50r B+50@50r A-55@55 B-60@60 B+60@60 B-90@90"
+        << QStringList{kHeader, onRow('A', 10), onRow('B', 20), offRow('A', 55, 45),
+                       offRow('B', 90, 70)}
+        << false;
     QTest::newRow("release, then a press of another key at the same time")
         << "A+10@10 A-40@40 B+40@40 B-60@60"
         << QStringList{kHeader, onRow('A', 10), offRow('A', 40, 30), onRow('B', 40),
