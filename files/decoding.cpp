@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cstring>
 
 namespace pavlune {
@@ -74,6 +75,39 @@ QString decodeLine(QByteArrayView bytes, TextEncoding encoding)
         break;
     }
     return decodeWindows1252(bytes);
+}
+
+QString decodeLineStart(QByteArrayView bytes, TextEncoding encoding, qsizetype maxLength,
+                        bool *goesOn)
+{
+    maxLength = std::max<qsizetype>(0, maxLength);
+    if (encoding != TextEncoding::Utf8) {
+        *goesOn = bytes.size() > maxLength;
+        return decodeLine(bytes.first(std::min(bytes.size(), maxLength)), encoding);
+    }
+    // The cut falls before a character, not in it.
+    const auto cutAt = [bytes](qsizetype end) {
+        for (int back = 0; back < 3 && end < bytes.size() && end > 0 && isContinuation(bytes[end]);
+             ++back)
+            --end;
+        return end;
+    };
+    // Most lines are ASCII, a byte a unit; else no character takes more than
+    // three bytes a unit, so that many bytes hold the units asked for.
+    qsizetype end = cutAt(std::min(bytes.size(), maxLength));
+    QString start = decodeLine(bytes.first(end), encoding);
+    if (start.size() < maxLength && end < bytes.size()) {
+        end = cutAt(std::min(bytes.size(), 3 * maxLength));
+        start = decodeLine(bytes.first(end), encoding);
+    }
+    *goesOn = end < bytes.size() || start.size() > maxLength;
+    if (start.size() > maxLength) {
+        qsizetype keep = maxLength;
+        if (keep > 0 && start.at(keep - 1).isHighSurrogate())
+            --keep;
+        start.truncate(keep);
+    }
+    return start;
 }
 
 qsizetype decodedLength(QByteArrayView bytes, TextEncoding encoding)

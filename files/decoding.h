@@ -26,6 +26,12 @@ TextEncoding encodingOf(QByteArrayView bytes, bool hasBytesAbove7F);
 // byte-order mark inside the text stays a character.
 QString decodeLine(QByteArrayView bytes, TextEncoding encoding);
 
+// The start of decodeLine()'s result: at most maxLength UTF-16 code units
+// (one fewer rather than half of a pair), decoding no more bytes than those
+// take. goesOn tells whether the line has more after them.
+QString decodeLineStart(QByteArrayView bytes, TextEncoding encoding, qsizetype maxLength,
+                        bool *goesOn);
+
 // The UTF-16 length of decodeLine()'s result, without decoding.
 qsizetype decodedLength(QByteArrayView bytes, TextEncoding encoding);
 

@@ -160,6 +160,14 @@ QString TextLines::at(qsizetype index) const
     return decodeLine(QByteArrayView(m_bytes.constData() + start, length), m_encoding);
 }
 
+QString TextLines::startAt(qsizetype index, qsizetype maxLength, bool *goesOn) const
+{
+    const qsizetype start = lineStart(index);
+    const qsizetype length = (m_ends.at(index) >> 1) - start;
+    return decodeLineStart(QByteArrayView(m_bytes.constData() + start, length), m_encoding,
+                           maxLength, goesOn);
+}
+
 qsizetype TextLines::lengthAt(qsizetype index) const
 {
     const qsizetype start = lineStart(index);

@@ -29,6 +29,8 @@ public:
     qsizetype size() const { return m_ends.size(); }
     bool isEmpty() const { return m_ends.isEmpty(); }
     QString at(qsizetype index) const;
+    // The start of a line, as decodeLineStart() gives it.
+    QString startAt(qsizetype index, qsizetype maxLength, bool *goesOn) const;
     // The line's length in UTF-16 code units, without decoding it.
     qsizetype lengthAt(qsizetype index) const;
     // The index of the first of the longest lines, or -1 when there is none.

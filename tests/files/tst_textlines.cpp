@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace pavlune;
 
 namespace {
@@ -66,6 +68,8 @@ class TestTextLines : public QObject
 private slots:
     void decode_data();
     void decode();
+    void lineStart_data();
+    void lineStart();
     void splitLines_data();
     void splitLines();
     void sizeLimit_data();
@@ -174,6 +178,39 @@ void TestTextLines::decode()
     QFETCH(QString, text);
     // The decoding follows the whole text; these texts are one line each.
     QCOMPARE(TextLines(bytes).toStringList(), QStringList{text});
+}
+
+void TestTextLines::lineStart_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("maxLength");
+    QTest::newRow("ascii, cut") << QByteArray("Looks at doors") << 5;
+    QTest::newRow("ascii, as long as asked") << QByteArray("Looks") << 5;
+    QTest::newRow("ascii, shorter") << QByteArray("Look") << 5;
+    QTest::newRow("utf-8 of two bytes") << QByteArray("caf\xC3\xA9\xC3\xA9\xC3\xA9 bar") << 5;
+    QTest::newRow("utf-8 of three bytes")
+        << QByteArray("\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC") << 2;
+    QTest::newRow("pair not split") << QByteArray("a\xF0\x9F\x98\x80"
+                                                  "b")
+                                    << 2;
+    QTest::newRow("pair kept") << QByteArray("a\xF0\x9F\x98\x80"
+                                             "b")
+                               << 3;
+    QTest::newRow("windows-1252") << QByteArray("caf\xE9 \x80 \x93quoted\x94") << 6;
+}
+
+// The start of a line is the start of the whole line decoded.
+void TestTextLines::lineStart()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, maxLength);
+    const QString whole = reference(bytes).value(0);
+    qsizetype length = std::min<qsizetype>(maxLength, whole.size());
+    if (length < whole.size() && whole.at(length - 1).isHighSurrogate())
+        --length;
+    bool goesOn = false;
+    QCOMPARE(TextLines(bytes).startAt(0, maxLength, &goesOn), whole.left(length));
+    QCOMPARE(goesOn, length < whole.size());
 }
 
 void TestTextLines::splitLines_data()
