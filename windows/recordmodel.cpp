@@ -1,6 +1,7 @@
 #include "windows/recordmodel.h"
 
 #include "recording/recordlist.h"
+#include "windows/paintedtext.h"
 
 namespace pavlune {
 
@@ -16,9 +17,13 @@ int RecordModel::rowCount(const QModelIndex &parent) const
 
 QVariant RecordModel::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_count)
+    if (!index.isValid() || index.row() >= m_count)
         return {};
-    return rowText(index.row());
+    if (role == Qt::DisplayRole)
+        return rowText(index.row());
+    if (role == kPaintedTextRole)
+        return paintedRowText(index.row());
+    return {};
 }
 
 QString RecordModel::rowText(int row) const
@@ -28,6 +33,14 @@ QString RecordModel::rowText(int row) const
         return {};
     const std::string_view text = m_rows.row(std::size_t(row));
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+QString RecordModel::paintedRowText(int row) const
+{
+    if (row < 0 || std::size_t(row) >= m_rows.size())
+        return {};
+    const std::string_view text = m_rows.row(std::size_t(row));
+    return paintedText(QByteArrayView(text.data(), qsizetype(text.size())), TextEncoding::Utf8);
 }
 
 void RecordModel::rowsAppended(int first, int count)

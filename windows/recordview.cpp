@@ -1,5 +1,7 @@
 #include "windows/recordview.h"
 
+#include "windows/paintedtext.h"
+
 #include <QAbstractItemModel>
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -123,6 +125,41 @@ private:
     mutable std::unordered_map<int, QAccessible::Id> m_rows;
 };
 
+// A piece of a row as painted: all of it, or its start cut with an ellipsis.
+struct FittedText
+{
+    QString text;
+    int advance = 0;
+    bool cut = false;
+};
+
+// What of a text fits in a width, cut as Qt cuts text with an ellipsis. Only a
+// piece of the text about as long as the width holds is ever measured: half as
+// much again as characters of average width fill, doubled while it fits.
+FittedText fitText(const QFontMetrics &metrics, QStringView text, int width)
+{
+    const qsizetype filled = std::max(0, width) / std::max(1, metrics.averageCharWidth());
+    qsizetype length = filled + filled / 2 + 8;
+    for (;;) {
+        if (length >= text.size()) {
+            const QString whole = text.toString();
+            const int advance = metrics.horizontalAdvance(whole);
+            if (advance <= width)
+                return {whole, advance, false};
+            return {metrics.elidedText(whole, Qt::ElideRight, width), 0, true};
+        }
+        // Never half of a surrogate pair.
+        if (text.at(length - 1).isHighSurrogate())
+            ++length;
+        const QString piece = text.first(length).toString();
+        // The piece comes back whole when it fits.
+        QString elided = metrics.elidedText(piece, Qt::ElideRight, width);
+        if (elided.size() != piece.size())
+            return {std::move(elided), 0, true};
+        length *= 2;
+    }
+}
+
 QAccessibleInterface *recordViewAccessible(const QString &className, QObject *object)
 {
     if (className == QLatin1String("pavlune::RecordView") && object && object->isWidgetType())
@@ -182,6 +219,16 @@ QString RecordView::rowText(int row) const
 {
     return m_model && row >= 0 && row < m_count ? m_model->index(row, 0).data().toString()
                                                 : QString();
+}
+
+QString RecordView::paintedRowText(int row) const
+{
+    if (!m_model || row < 0 || row >= m_count)
+        return {};
+    // A model that gives no painted text of its own gives the whole row.
+    const QModelIndex index = m_model->index(row, 0);
+    const QVariant painted = index.data(kPaintedTextRole);
+    return painted.isValid() ? painted.toString() : paintedText(index.data().toString());
 }
 
 QRect RecordView::rowRect(int row) const
@@ -324,18 +371,22 @@ void RecordView::paintRow(QPainter &painter, int row, int y)
         painter.setPen(palette().color(group, QPalette::Text));
     }
 
-    const QString text = rowText(row);
+    const QString text = paintedRowText(row);
     const QFontMetrics metrics = painter.fontMetrics();
     const int baseline = y + metrics.ascent();
+    const int right = rowRect.width() - kTextMargin;
     int x = kTextMargin;
     qsizetype start = 0;
-    while (start <= text.size() && x < rowRect.width()) {
+    while (start <= text.size() && x < right) {
         qsizetype tab = text.indexOf(QLatin1Char('\t'), start);
         const qsizetype end = tab < 0 ? text.size() : tab;
-        const QString segment = text.mid(start, end - start);
-        if (!segment.isEmpty()) {
-            painter.drawText(x, baseline, segment);
-            x += metrics.horizontalAdvance(segment);
+        if (end > start) {
+            const FittedText fitted =
+                fitText(metrics, QStringView(text).sliced(start, end - start), right - x);
+            painter.drawText(x, baseline, fitted.text);
+            if (fitted.cut)
+                break;
+            x += fitted.advance;
         }
         if (tab < 0)
             break;

@@ -7,9 +7,11 @@ class QAbstractItemModel;
 
 namespace pavlune {
 
-// A list box for a long record: rows of one height, tabs shown as column stops.
-// Only the rows in sight are laid out and painted, so appending a row and
-// scrolling to the end cost the same however long the record is.
+// A list box for a long record: rows of one height, tabs shown as column stops,
+// a row too long for the view cut at its right edge with an ellipsis. Only the
+// rows in sight are laid out and painted, and of each only its painted start
+// (kPaintedTextRole), so appending a row and scrolling to the end cost the
+// same however long the record and its rows are.
 class RecordView : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -29,6 +31,7 @@ public:
     int rowAt(int y) const;
     // Where a row lies in the viewport, in sight or not.
     QRect rowRect(int row) const;
+    // The whole row, as screen readers are told it.
     QString rowText(int row) const;
 
     // -1 when no row is current.
@@ -40,6 +43,9 @@ public:
 
     // The left edge of the column stop after x.
     int nextTabStop(int x) const;
+
+    // The room between the rows' text and the view's left and right edges.
+    static constexpr int kTextMargin = 2;
 
 signals:
     void currentRowChanged(int row);
@@ -60,9 +66,9 @@ private:
     void modelReset();
     void updateScrollRange();
     void ensureRowVisible(int row);
+    QString paintedRowText(int row) const;
     void paintRow(QPainter &painter, int row, int y);
 
-    static constexpr int kTextMargin = 2;
     static constexpr int kTabStopChars = 8;
 
     QPointer<QAbstractItemModel> m_model;

@@ -1,11 +1,14 @@
 // The record view paints the same rows the same way whatever came before (the
-// focus, a current row), and its scroll bar keeps up with rows appended one at
-// a time.
+// focus, a current row), cuts a row too long for it at its right edge, and its
+// scroll bar keeps up with rows appended one at a time.
 #include "support/countingrecord.h"
 
+#include "recording/recordlist.h"
+#include "windows/recordmodel.h"
 #include "windows/recordview.h"
 #include "windows/twips.h"
 
+#include <QPainter>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -30,6 +33,33 @@ struct View
     pavlune::RecordView view;
 };
 
+// A row as the view paints it: its columns at the view's column stops, the
+// last one cut with Qt's ellipsis where it passes the view's right edge.
+QImage paintedColumns(const pavlune::RecordView &view, const QStringList &columns)
+{
+    using pavlune::RecordView;
+    const QPalette::ColorGroup group = view.hasFocus() ? QPalette::Active : QPalette::Inactive;
+    const QRect row = view.rowRect(0);
+    QImage image(row.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(view.palette().color(group, QPalette::Base));
+    QPainter painter(&image);
+    painter.setFont(view.font());
+    painter.setPen(view.palette().color(group, QPalette::Text));
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int right = row.width() - RecordView::kTextMargin;
+    int x = RecordView::kTextMargin;
+    for (qsizetype column = 0; column < columns.size(); ++column) {
+        if (column > 0)
+            x = RecordView::kTextMargin + view.nextTabStop(x - RecordView::kTextMargin);
+        const QString text = column + 1 < columns.size()
+                                 ? columns[column]
+                                 : metrics.elidedText(columns[column], Qt::ElideRight, right - x);
+        painter.drawText(x, metrics.ascent(), text);
+        x += metrics.horizontalAdvance(text);
+    }
+    return image;
+}
+
 } // namespace
 
 class TestRecordViewPaint : public QObject
@@ -39,6 +69,8 @@ class TestRecordViewPaint : public QObject
 private slots:
     void keptRowsLookAsFirstPainted_data();
     void keptRowsLookAsFirstPainted();
+    void longRowEndsAtTheRightEdge_data();
+    void longRowEndsAtTheRightEdge();
     void scrollBarFollowsTheRecord();
 };
 
@@ -79,6 +111,44 @@ void TestRecordViewPaint::keptRowsLookAsFirstPainted()
     QVERIFY(setFocused(fresh.view, focus));
     fresh.view.setCurrentRow(currentRow);
     QCOMPARE(fromKept, fresh.view.grab().toImage());
+}
+
+void TestRecordViewPaint::longRowEndsAtTheRightEdge_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("short action") << QStringLiteral("Looks at doors") << false;
+    QString longAction;
+    while (longAction.size() < 65'000)
+        longAction += QString::fromUtf8("Looks at the door, then at the window \u2192 ");
+    longAction.truncate(65'000);
+    QTest::newRow("65,000-character action") << longAction << true;
+}
+
+// A record row from the recorder's list: the view paints its columns as ever,
+// and an action past the right edge ends there in an ellipsis, while screen
+// readers are still told the whole row.
+void TestRecordViewPaint::longRowEndsAtTheRightEdge()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, cut);
+    QStringList columns{"A/14:35:07.45", "14:35:07.45", "-1", "ON", action};
+    const QString row = columns.join(QLatin1Char('\t'));
+    pavlune::RecordList rows;
+    rows.append(row.toStdString());
+    pavlune::RecordModel model(rows);
+    pavlune::RecordView view;
+    view.resize(pavlune::twips(6135, &view), pavlune::twips(6105, &view));
+    view.setModel(&model);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    const QImage painted = view.viewport()->grab(view.rowRect(0)).toImage();
+    const QImage expected = paintedColumns(view, columns);
+    QCOMPARE(painted.convertToFormat(expected.format()), expected);
+    const QFontMetrics metrics(view.font());
+    QCOMPARE(metrics.elidedText(action, Qt::ElideRight, view.viewport()->width()) != action, cut);
+    QCOMPARE(view.rowText(0), row);
 }
 
 // Rows appended one by one, as key events append them: the bar is there from

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "files/decoding.h"
+
+#include <QString>
+
+namespace pavlune {
+
+// The most of a line that a list paints. A record row shows no more than the
+// view's width, and even at two pixels a character 4096 characters reach past
+// the widest screens; a longer line ends in an ellipsis there, to which the
+// help viewer scrolls sideways. Painting and measuring a line thus cost the
+// same for a million characters as for a few thousand.
+inline constexpr qsizetype kPaintedLength = 4096;
+
+// The role under which the record's model gives a row's painted text, so that
+// a long row is never converted whole for painting.
+inline constexpr int kPaintedTextRole = Qt::UserRole + 1;
+
+// What a list paints of a line: the whole line when it has at most
+// kPaintedLength characters, else its first kPaintedLength - 1 and an ellipsis.
+QString paintedText(const QString &line);
+
+// The same from the line's start alone, with whether the line goes on after it.
+QString paintedText(QString start, bool goesOn);
+
+// The same from the line's bytes, decoding no more than the painted text takes.
+QString paintedText(QByteArrayView bytes, TextEncoding encoding);
+
+} // namespace pavlune
