@@ -194,8 +194,10 @@ void RecordView::setModel(QAbstractItemModel *model)
         connect(m_model, &QAbstractItemModel::rowsInserted, this, &RecordView::rowsInserted);
         connect(m_model, &QAbstractItemModel::rowsRemoved, this, &RecordView::modelReset);
         connect(m_model, &QAbstractItemModel::modelReset, this, &RecordView::modelReset);
-        connect(m_model, &QAbstractItemModel::dataChanged, viewport(),
-                qOverload<>(&QWidget::update));
+        connect(m_model, &QAbstractItemModel::dataChanged, this, [this] {
+            m_laidOutRows.clear();
+            viewport()->update();
+        });
     }
     modelReset();
 }
@@ -278,6 +280,8 @@ void RecordView::scrollToEnd()
 void RecordView::rowsInserted(const QModelIndex &, int first, int last)
 {
     const bool inserted = first < m_count;
+    if (inserted)
+        m_laidOutRows.clear(); // the rows after them moved
     m_count = m_model->rowCount();
     updateScrollRange();
     viewport()->update();
@@ -308,6 +312,7 @@ void RecordView::forgetAccessibleRows()
 void RecordView::modelReset()
 {
     forgetAccessibleRows();
+    m_laidOutRows.clear();
     m_count = m_model ? m_model->rowCount() : 0;
     const bool hadCurrent = m_currentRow >= 0;
     m_currentRow = -1;
@@ -351,6 +356,11 @@ void RecordView::paintEvent(QPaintEvent *event)
     QPainter painter(viewport());
     // Rows are measured with the view's font: they are painted with it too.
     painter.setFont(font());
+    const LayoutBasis basis{painter.font(), viewport()->width(), viewport()->logicalDpiY()};
+    if (basis != m_laidOutFor) {
+        m_laidOutRows.clear();
+        m_laidOutFor = basis;
+    }
     const int height = rowHeight();
     const int top = topRow();
     const QRect area = event->rect();
@@ -358,32 +368,44 @@ void RecordView::paintEvent(QPaintEvent *event)
     const int last = std::min(m_count - 1, top + area.bottom() / height);
     for (int row = first; row <= last; ++row)
         paintRow(painter, row, (row - top) * height);
+    // Only the rows in sight stay laid out.
+    const int lastInSight = top + pageRows();
+    std::erase_if(m_laidOutRows, [top, lastInSight](const auto &laidOut) {
+        return laidOut.first < top || laidOut.first > lastInSight;
+    });
 }
 
 void RecordView::paintRow(QPainter &painter, int row, int y)
 {
     const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
-    const QRect rowRect(0, y, viewport()->width(), rowHeight());
     if (row == m_currentRow) {
-        painter.fillRect(rowRect, palette().brush(group, QPalette::Highlight));
+        painter.fillRect(QRect(0, y, viewport()->width(), rowHeight()),
+                         palette().brush(group, QPalette::Highlight));
         painter.setPen(palette().color(group, QPalette::HighlightedText));
     } else {
         painter.setPen(palette().color(group, QPalette::Text));
     }
+    const int baseline = y + painter.fontMetrics().ascent();
+    for (const LaidOutText &text : laidOutRow(row, painter.fontMetrics()))
+        painter.drawText(text.x, baseline, text.text);
+}
 
+const QList<RecordView::LaidOutText> &RecordView::laidOutRow(int row, const QFontMetrics &metrics)
+{
+    if (const auto found = m_laidOutRows.find(row); found != m_laidOutRows.end())
+        return found->second;
+    QList<LaidOutText> &laidOut = m_laidOutRows[row];
     const QString text = paintedRowText(row);
-    const QFontMetrics metrics = painter.fontMetrics();
-    const int baseline = y + metrics.ascent();
-    const int right = rowRect.width() - kTextMargin;
+    const int right = viewport()->width() - kTextMargin;
     int x = kTextMargin;
     qsizetype start = 0;
     while (start <= text.size() && x < right) {
         qsizetype tab = text.indexOf(QLatin1Char('\t'), start);
         const qsizetype end = tab < 0 ? text.size() : tab;
         if (end > start) {
-            const FittedText fitted =
+            FittedText fitted =
                 fitText(metrics, QStringView(text).sliced(start, end - start), right - x);
-            painter.drawText(x, baseline, fitted.text);
+            laidOut.append({x, std::move(fitted.text)});
             if (fitted.cut)
                 break;
             x += fitted.advance;
@@ -393,6 +415,7 @@ void RecordView::paintRow(QPainter &painter, int row, int y)
         x = kTextMargin + nextTabStop(x - kTextMargin);
         start = tab + 1;
     }
+    return laidOut;
 }
 
 void RecordView::mousePressEvent(QMouseEvent *event)

@@ -1,9 +1,15 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QFont>
+#include <QList>
 #include <QPointer>
+#include <QString>
+
+#include <unordered_map>
 
 class QAbstractItemModel;
+class QFontMetrics;
 
 namespace pavlune {
 
@@ -69,11 +75,31 @@ private:
     QString paintedRowText(int row) const;
     void paintRow(QPainter &painter, int row, int y);
 
+    // A piece of a row's text as painted, and where it starts.
+    struct LaidOutText
+    {
+        int x;
+        QString text;
+    };
+    const QList<LaidOutText> &laidOutRow(int row, const QFontMetrics &metrics);
+
     static constexpr int kTabStopChars = 8;
 
     QPointer<QAbstractItemModel> m_model;
     int m_count = 0;
     int m_currentRow = -1;
+    // The rows in sight as laid out, so that a row scrolled along is measured
+    // once rather than at every paint; kept while what they were laid out for
+    // stays the same.
+    struct LayoutBasis
+    {
+        QFont font;
+        int width = -1;
+        int dpi = 0;
+        bool operator==(const LayoutBasis &) const = default;
+    };
+    std::unordered_map<int, QList<LaidOutText>> m_laidOutRows;
+    LayoutBasis m_laidOutFor;
 };
 
 } // namespace pavlune

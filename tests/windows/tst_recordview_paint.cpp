@@ -69,6 +69,8 @@ class TestRecordViewPaint : public QObject
 private slots:
     void keptRowsLookAsFirstPainted_data();
     void keptRowsLookAsFirstPainted();
+    void keptRowsFollowTheView_data();
+    void keptRowsFollowTheView();
     void longRowEndsAtTheRightEdge_data();
     void longRowEndsAtTheRightEdge();
     void scrollBarFollowsTheRecord();
@@ -110,6 +112,37 @@ void TestRecordViewPaint::keptRowsLookAsFirstPainted()
     View fresh(1000);
     QVERIFY(setFocused(fresh.view, focus));
     fresh.view.setCurrentRow(currentRow);
+    QCOMPARE(fromKept, fresh.view.grab().toImage());
+}
+
+void TestRecordViewPaint::keptRowsFollowTheView_data()
+{
+    QTest::addColumn<int>("widthChange");
+    QTest::addColumn<int>("pointSizeChange");
+    QTest::newRow("narrower") << -60 << 0;
+    QTest::newRow("larger font") << 0 << 2;
+}
+
+// Rows painted before the view changed its width or font look as rows first
+// painted after it.
+void TestRecordViewPaint::keptRowsFollowTheView()
+{
+    QFETCH(int, widthChange);
+    QFETCH(int, pointSizeChange);
+    const auto change = [&](pavlune::RecordView &view) {
+        view.resize(view.width() + widthChange, view.height());
+        QFont font = view.font();
+        font.setPointSizeF(font.pointSizeF() + pointSizeChange);
+        view.setFont(font);
+    };
+    View kept(1000);
+    kept.view.grab();
+    change(kept.view);
+    const QImage fromKept = kept.view.grab().toImage();
+    kept.view.hide();
+
+    View fresh(1000);
+    change(fresh.view);
     QCOMPARE(fromKept, fresh.view.grab().toImage());
 }
 
