@@ -1,8 +1,11 @@
 #include "windows/linelistview.h"
 
+#include "windows/paintedtext.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <limits>
@@ -10,6 +13,22 @@
 namespace pavlune {
 
 namespace {
+
+// Paints and measures no more of a line than its painted text, whatever the
+// model gives.
+class LineDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (option->text.size() > kPaintedLength)
+            option->text = paintedText(option->text);
+    }
+};
 
 // Far-off rows lie beyond what a rectangle can hold; they are never in sight.
 int clampToInt(qint64 value)
@@ -23,6 +42,7 @@ int clampToInt(qint64 value)
 LineListView::LineListView(QWidget *parent) : QListView(parent)
 {
     setUniformItemSizes(true);
+    setItemDelegate(new LineDelegate(this));
 }
 
 void LineListView::setSizingRow(int row)

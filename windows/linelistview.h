@@ -9,6 +9,9 @@ namespace pavlune {
 // lies follows from its number. QListView lays out every row again whenever
 // its model resets, which for a long file costs several times reading it;
 // this view looks and acts the same but only ever touches the rows in sight.
+// A line longer than kPaintedLength characters shows its start and an
+// ellipsis; a model of long lines gives only that start as Qt::DisplayRole,
+// so that painting and measuring a line cost the same however long it is.
 class LineListView : public QListView
 {
     Q_OBJECT

@@ -4,6 +4,7 @@
 #include "windows/activationtracker.h"
 #include "windows/helpfont.h"
 #include "windows/linelistview.h"
+#include "windows/paintedtext.h"
 #include "windows/roradevavezhelpedit.h"
 #include "windows/twips.h"
 
@@ -18,7 +19,8 @@
 namespace pavlune {
 
 // The help file's lines, decoded one at a time as the list shows them, so
-// that a long file costs little more than reading it.
+// that a long file costs little more than reading it. The list is given only
+// the painted start of a long line; screen readers get it whole.
 class HelpLinesModel final : public QAbstractListModel
 {
 public:
@@ -42,10 +44,16 @@ public:
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override
     {
-        if ((role != Qt::DisplayRole && role != Qt::EditRole) || !index.isValid() ||
-            index.row() >= rowCount())
+        if ((role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::AccessibleTextRole) ||
+            !index.isValid() || index.row() >= rowCount())
             return {};
-        return m_message.isEmpty() ? m_lines.at(index.row()) : m_message;
+        if (!m_message.isEmpty())
+            return m_message;
+        if (role != Qt::DisplayRole)
+            return m_lines.at(index.row());
+        bool goesOn = false;
+        QString start = m_lines.startAt(index.row(), kPaintedLength, &goesOn);
+        return paintedText(std::move(start), goesOn);
     }
 
 private:
@@ -135,7 +143,8 @@ void RoradeVavezHelp::loadHelp()
     if (!content.read() && QFileInfo::exists(m_helpFilePath))
         message = content.error;
     // Every line takes the size of the longest, so that the list scrolls
-    // sideways to the end of long lines instead of cutting them off.
+    // sideways to the end of long lines instead of cutting them off (a line
+    // past the painted length, to the ellipsis that ends it there).
     m_lstHelp->setSizingRow(message.isEmpty() ? int(content.lines.longest()) : 0);
     m_helpLines->setLines(std::move(content.lines), std::move(message));
 }

@@ -1,6 +1,7 @@
 // The help viewer's list of lines: it acts as a list view does, and however
 // long the list, only the rows in sight are ever asked for.
 #include "windows/linelistview.h"
+#include "windows/paintedtext.h"
 
 #include <QAbstractListModel>
 #include <QScrollBar>
@@ -14,7 +15,10 @@ namespace {
 class Lines final : public QAbstractListModel
 {
 public:
-    explicit Lines(int count, int longRow = -1) : m_count(count), m_longRow(longRow) {}
+    explicit Lines(int count, int longRow = -1, QString longLine = QString(400, QLatin1Char('w')))
+        : m_count(count), m_longRow(longRow), m_longLine(std::move(longLine))
+    {
+    }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override
     {
@@ -26,7 +30,7 @@ public:
             return {};
         ++reads;
         if (index.row() == m_longRow)
-            return QString(400, QLatin1Char('w'));
+            return m_longLine;
         return QStringLiteral("line %1").arg(index.row());
     }
 
@@ -35,6 +39,7 @@ public:
 private:
     int m_count;
     int m_longRow;
+    QString m_longLine;
 };
 
 struct Fixture
@@ -42,7 +47,8 @@ struct Fixture
     Lines model;
     LineListView view;
 
-    explicit Fixture(int count, int longRow = -1) : model(count, longRow)
+    explicit Fixture(int count, int longRow = -1, const QString &longLine = QString(400, 'w'))
+        : model(count, longRow, longLine)
     {
         view.resize(300, 200);
         view.setModel(&model);
@@ -75,6 +81,7 @@ private slots:
     void keysMoveTheCurrentRow();
     void clickSelectsTheRowUnderTheMouse();
     void longestRowSetsTheWidth();
+    void longLineEndsInAnEllipsis();
 };
 
 void TestLineListView::longListReadsOnlyRowsInSight()
@@ -160,6 +167,32 @@ void TestLineListView::longestRowSetsTheWidth()
     const int width = f.view.visualRect(f.model.index(0)).width();
     QCOMPARE(f.view.visualRect(f.model.index(49)).width(), width);
     QCOMPARE(f.view.horizontalScrollBar()->maximum(), width - f.view.viewport()->width());
+}
+
+// The view scrolled to the right end of its rows, as it looks then.
+QImage rightEnd(Fixture &f)
+{
+    QScrollBar *bar = f.view.horizontalScrollBar();
+    if (!f.show() || !QTest::qWaitFor([bar] { return bar->maximum() > 0; }))
+        return {};
+    bar->setValue(bar->maximum());
+    const QImage image = f.view.viewport()->grab().toImage();
+    f.view.hide();
+    return image;
+}
+
+// A line far longer than a view shows is painted and measured as its first
+// characters and an ellipsis, as a line of just those would be.
+void TestLineListView::longLineEndsInAnEllipsis()
+{
+    Fixture whole(50, 30, QString(1'000'000, 'w'));
+    Fixture cut(50, 30, QString(pavlune::kPaintedLength - 1, 'w') + QChar(0x2026));
+    const QImage wholeEnd = rightEnd(whole);
+    const QImage cutEnd = rightEnd(cut);
+    QVERIFY(!wholeEnd.isNull() && !cutEnd.isNull());
+    QCOMPARE(whole.view.horizontalScrollBar()->maximum(),
+             cut.view.horizontalScrollBar()->maximum());
+    QCOMPARE(wholeEnd, cutEnd);
 }
 
 QTEST_MAIN(TestLineListView)

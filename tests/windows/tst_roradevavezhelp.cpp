@@ -4,6 +4,7 @@
 #include "common/scripteddialogs.h"
 #include "recording/timetexts.h"
 #include "windows/activationtracker.h"
+#include "windows/paintedtext.h"
 #include "windows/roradevavezhelp.h"
 #include "windows/roradevavezhelpedit.h"
 #include "windows/twips.h"
@@ -124,12 +125,14 @@ struct HelpFixture
     QListView *lstHelp() const { return viewer->findChild<QListView *>(QStringLiteral("lstHelp")); }
     QLabel *editHelp() const { return viewer->findChild<QLabel *>(QStringLiteral("EditHelp")); }
 
+    // The lines the viewer holds, whole, as screen readers are told them (the
+    // list paints only the start of a long line).
     QStringList shownLines() const
     {
         const QAbstractItemModel *model = lstHelp()->model();
         QStringList lines;
         for (int row = 0; row < model->rowCount(); ++row)
-            lines << model->index(row, 0).data().toString();
+            lines << model->index(row, 0).data(Qt::AccessibleTextRole).toString();
         return lines;
     }
 
@@ -162,6 +165,7 @@ private slots:
     void editorSaves();
     void messageStandsOverTheEditor();
     void tabGoesOnToSave();
+    void screenReadersSeeTheLines_data();
     void screenReadersSeeTheLines();
     void everyLineBreakIsWrittenAsCrLf();
     void savedTextShowsInViewerWithTrailingEmptyLine();
@@ -405,20 +409,39 @@ void TestRoradeVavezHelp::tabGoesOnToSave()
     QVERIFY(!editor->hasUnsavedEdits());
 }
 
+void TestRoradeVavezHelp::screenReadersSeeTheLines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("painted");
+    const QStringList lines{"Pavlune", "", "Keys A to Z"};
+    QTest::newRow("short lines") << QByteArray("Pavlune\r\n\r\nKeys A to Z\r\n") << lines << lines;
+    // Two bytes a character, so that the start is cut from UTF-8.
+    const QString longLine(100'000, QChar(0xE9));
+    QTest::newRow("a line longer than the list paints")
+        << longLine.toUtf8() + "\r\nend\r\n"
+        << QStringList{longLine, "end"}
+        << QStringList{QString(pavlune::kPaintedLength - 1, QChar(0xE9)) + QChar(0x2026), "end"};
+}
+
+// Screen readers hear every line whole; the list paints a long one's start.
 void TestRoradeVavezHelp::screenReadersSeeTheLines()
 {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, painted);
     HelpFixture help;
-    QVERIFY(help.writeHelp("Pavlune\r\n\r\nKeys A to Z\r\n"));
+    QVERIFY(help.writeHelp(bytes));
     QVERIFY(help.openViewer());
     QAccessibleInterface *list = QAccessible::queryAccessibleInterface(help.lstHelp());
     QVERIFY(list);
     QCOMPARE(list->role(), QAccessible::List);
-    QCOMPARE(list->childCount(), 3);
-    const QStringList lines{"Pavlune", "", "Keys A to Z"};
+    QCOMPARE(list->childCount(), lines.size());
     for (int line = 0; line < lines.size(); ++line) {
         QAccessibleInterface *item = list->child(line);
         QVERIFY(item);
         QCOMPARE(item->text(QAccessible::Name), lines[line]);
+        QCOMPARE(help.lstHelp()->model()->index(line, 0).data().toString(), painted[line]);
     }
 }
 
