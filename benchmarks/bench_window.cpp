@@ -93,15 +93,26 @@ struct Window
     }
 
     // One sample of key pairs: the window made active and its events handled
-    // (untimed), then a few pairs timed; the time a pair.
-    double timedKeyPairs(int pairs)
+    // (untimed), then a few pairs timed; the time a pair. Painted, the time
+    // also holds the handling of the events the pairs left, the repaint of
+    // what they changed among them.
+    double timedKeyPairs(int pairs, bool painted = false)
     {
         activate();
         QCoreApplication::processEvents();
         const auto start = bench::Clock::now();
         for (int p = 0; p < pairs; ++p)
             keyPair();
+        if (painted)
+            QCoreApplication::processEvents();
         return bench::secondsSince(start) / pairs;
+    }
+
+    void setActionTexts(const QString &text)
+    {
+        for (int key = 0; key < kKeyCount; ++key)
+            window.findChild<QLineEdit *>(QStringLiteral("Action%1").arg(key))->setText(text);
+        QCoreApplication::processEvents();
     }
 
     // Key events come to the window that has the focus; in it, Text1 holds
@@ -220,7 +231,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     // Sections named on the command line run alone (for profiling): keys,
-    // repaint, save, load, help, memory.
+    // repaint, save, load, help, summary, actions, memory.
     const QStringList only = app.arguments().mid(1);
     const auto wants = [&only](const char *section) {
         return only.isEmpty() || only.contains(QLatin1String(section));
@@ -527,6 +538,42 @@ int main(int argc, char *argv[])
                     "read from the whole record, then shown "
                     "and painted) against a walk over the rows that reads each row's bytes "
                     "(counting its tabs).");
+    }
+
+    // A key pair at a million rows when every box holds an action text as long
+    // as an action file can give, against the same with short texts. The
+    // records are filled with short rows (a million long ones would not fit
+    // in memory); key pairs before the samples then fill the page in sight
+    // with rows of the texts of each window.
+    if (wants("actions")) {
+        QString longAction;
+        while (longAction.size() < 65000)
+            longAction += QStringLiteral("Looks at the door, then at the window; ");
+        longAction.truncate(65000);
+        Window shortTexts(1, dir);
+        Window longTexts(1, dir);
+        Window *const pair[] = {&shortTexts, &longTexts};
+        for (Window *window : pair) {
+            window->setActionTexts(QString::fromLatin1(kTypicalAction));
+            window->fill(sizes[2]);
+        }
+        longTexts.setActionTexts(longAction);
+        for (Window *window : pair)
+            window->timedKeyPairs(window->window.recordView()->pageRows(), true);
+        std::vector<double> pairSamples[2];
+        for (int s = 0; s < 301; ++s) {
+            for (int w = 0; w < 2; ++w)
+                pairSamples[w].push_back(pair[w]->timedKeyPairs(kPairsPerSample, true));
+        }
+        ratioRow("Key pair at 1,000,000 rows with 65,000-character actions in all 26 boxes",
+                 bench::median(pairSamples[1]), bench::median(pairSamples[0]), 1.3, "<= 1.30x");
+        bench::note("Long actions: key pairs as above at 1,000,000 rows, the events the pairs "
+                    "leave (the repaint of what they changed) handled in the time, in a window "
+                    "whose 26 action boxes hold 65,000 characters each; floor: the same in a "
+                    "window whose boxes hold \"" +
+                    std::string(kTypicalAction) +
+                    "\". Both records are filled with short rows, then a page of pairs "
+                    "before the samples puts rows of the window's own texts in sight.");
     }
 
     // The memory of the long record against the bytes of its rows' texts.
