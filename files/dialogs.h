@@ -40,6 +40,11 @@ public:
         QDateTime lastWritten;
         qsizetype rowCount = 0;
         QString path;
+        // Lines of the file that were no rows (damage), left out; where their
+        // bytes are kept, or why they could not be.
+        qsizetype leftOutLines = 0;
+        QString leftOutPath;
+        QString leftOutError;
     };
     enum class RestoreAnswer
     {

@@ -1,19 +1,23 @@
 #include "files/journal.h"
 
+#include "files/decoding.h"
 #include "files/savefile.h"
 #include "files/textlines.h"
 #include "recording/keyrecorder.h"
 #include "recording/recordlist.h"
+#include "recording/recordrow.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <tuple>
 #include <utility>
 
 #include <fcntl.h>
@@ -113,7 +117,10 @@ QString defaultJournalFolder()
     return data.isEmpty() ? QString() : joinPath(data, QStringLiteral("journal"));
 }
 
-SessionJournal::SessionJournal(QString folder) : m_folder(std::move(folder)) {}
+SessionJournal::SessionJournal(QString folder, TimeForm form)
+    : m_folder(std::move(folder)), m_form(std::move(form))
+{
+}
 
 SessionJournal::~SessionJournal()
 {
@@ -131,17 +138,73 @@ SessionJournal::~SessionJournal()
     // The lock goes with the object: the journal is left for the next start.
 }
 
-QString SessionJournal::append(const RecordList &record, std::size_t first, std::size_t count)
+bool SessionJournal::append(const RecordList &record, std::size_t first, std::size_t count)
 {
-    if (!isEnabled() || m_failed || count == 0)
-        return {};
-    const QString error =
-        m_file.isOpen() ? writeRows(record, first, count) : start(record, first, count);
-    if (!error.isEmpty()) {
-        m_failed = true;
-        close();
-        return error;
+    if (!isEnabled() || count == 0)
+        return !m_failed;
+    if (!m_pending.empty() && m_pending.back().second == first)
+        m_pending.back().second = first + count;
+    else
+        m_pending.emplace_back(first, first + count);
+    return writePending(record);
+}
+
+bool SessionJournal::retry(const RecordList &record)
+{
+    return m_pending.empty() || writePending(record);
+}
+
+bool SessionJournal::writePending(const RecordList &record)
+{
+    QString error = m_file.isOpen() ? QString() : start();
+    if (error.isEmpty()) {
+        // A failed write may have left part of a row: the file goes back to
+        // its whole lines first.
+        if (m_failed && (::ftruncate(m_file.handle(), m_goodSize) != 0 ||
+                         ::lseek(m_file.handle(), m_goodSize, SEEK_SET) < 0))
+            error = QStringLiteral("\"%1\" cannot be written: %2")
+                        .arg(m_file.fileName(), qt_error_string(errno));
     }
+    std::optional<std::int64_t> lastDay = m_lastDay;
+    if (error.isEmpty()) {
+        // One write for all of them: a row is either in the file whole or not
+        // at all. The buffer is kept and the write goes straight to the
+        // descriptor: a row costs one system call and no allocation.
+        m_buffer.clear();
+        const auto appendLine = [this](std::string_view line) {
+            m_buffer.append(line);
+            m_buffer.append("\r\n", 2);
+        };
+        if (m_goodSize == 0)
+            appendLine(KeyRecorder::kHeaderRow);
+        for (const auto &[first, end] : m_pending) {
+            for (std::size_t i = first; i < std::min(end, record.size()); ++i) {
+                const Moment moment = record.moment(i);
+                if (moment != kNoMoment) {
+                    const MomentParts parts = partsOf(moment);
+                    const std::int64_t day = dayNumber(parts.year, parts.month, parts.day);
+                    if (day != lastDay) {
+                        appendLine(journalDateLine(parts, m_form));
+                        lastDay = day;
+                    }
+                }
+                appendLine(record[i]);
+            }
+        }
+        error = writeBuffer();
+    }
+    if (!error.isEmpty()) {
+        // Part of a row may have gone in: the file keeps its whole lines only.
+        if (m_file.isOpen() && ::ftruncate(m_file.handle(), m_goodSize) == 0)
+            (void)::lseek(m_file.handle(), m_goodSize, SEEK_SET);
+        m_failed = true;
+        m_error = error;
+        return false;
+    }
+    m_pending.clear();
+    m_lastDay = lastDay;
+    m_failed = false;
+    m_error.clear();
     bool wake = false;
     {
         const std::lock_guard lock(m_mutex);
@@ -150,10 +213,10 @@ QString SessionJournal::append(const RecordList &record, std::size_t first, std:
     }
     if (wake)
         m_wake.notify_one();
-    return {};
+    return true;
 }
 
-QString SessionJournal::start(const RecordList &record, std::size_t first, std::size_t count)
+QString SessionJournal::start()
 {
     if (!QDir().mkpath(m_folder))
         return QStringLiteral("the folder \"%1\" cannot be made").arg(m_folder);
@@ -163,7 +226,6 @@ QString SessionJournal::start(const RecordList &record, std::size_t first, std::
         QStringLiteral("record-%1-%2")
             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")))
             .arg(QCoreApplication::applicationPid());
-    QString error;
     for (int attempt = 1; attempt < 100; ++attempt) {
         const QString path =
             joinPath(m_folder, attempt == 1 ? stem : stem + QStringLiteral("-%1").arg(attempt)) +
@@ -176,13 +238,15 @@ QString SessionJournal::start(const RecordList &record, std::size_t first, std::
             continue;
         m_file.setFileName(path);
         if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-            error = m_file.errorString();
+            const QString error = m_file.errorString();
             lock->unlock();
             if (m_file.error() == QFileDevice::OpenError && QFileInfo::exists(path))
                 continue;
             return QStringLiteral("\"%1\" cannot be made: %2").arg(path, error);
         }
         m_lock = std::move(lock);
+        m_goodSize = 0;
+        m_lastDay.reset();
         {
             const std::lock_guard guard(m_mutex);
             m_descriptor = m_file.handle();
@@ -191,31 +255,15 @@ QString SessionJournal::start(const RecordList &record, std::size_t first, std::
         if (!m_syncThread.joinable())
             m_syncThread = std::thread([this] { syncLoop(); });
         m_actionsPath = journalActionsPath(path);
-        QString error = writeRows(record, first, count, true);
-        if (error.isEmpty() && m_hasActions)
+        if (m_hasActions)
             queueActions();
-        return error;
+        return {};
     }
     return QStringLiteral("no new journal could be made in \"%1\"").arg(m_folder);
 }
 
-QString SessionJournal::writeRows(const RecordList &record, std::size_t first, std::size_t count,
-                                  bool withHeader)
+QString SessionJournal::writeBuffer()
 {
-    // One write for all of them: a row is either in the file whole or not at
-    // all. The buffer is kept and the write goes straight to the descriptor:
-    // a row costs one system call and no allocation, which keeps a key event
-    // with the journal within 1.3 times one without (./bench).
-    m_buffer.clear();
-    const auto appendRow = [this](std::string_view row) {
-        m_buffer.append(row);
-        m_buffer.append("\r\n", 2);
-    };
-    if (withHeader)
-        appendRow(KeyRecorder::kHeaderRow);
-    const std::size_t end = std::min(first + count, record.size());
-    for (std::size_t i = first; i < end; ++i)
-        appendRow(record[i]);
     const int descriptor = m_file.handle();
     std::size_t written = 0;
     while (written < m_buffer.size()) {
@@ -228,6 +276,7 @@ QString SessionJournal::writeRows(const RecordList &record, std::size_t first, s
                 .arg(m_file.fileName(), qt_error_string(result < 0 ? errno : ENOSPC));
         written += std::size_t(result);
     }
+    m_goodSize += qint64(written);
     return {};
 }
 
@@ -321,6 +370,10 @@ void SessionJournal::remove()
     m_lock.reset();
     m_file.setFileName(QString());
     m_failed = false;
+    m_error.clear();
+    m_pending.clear();
+    m_goodSize = 0;
+    m_lastDay.reset();
 }
 
 void SessionJournal::close()
@@ -371,50 +424,235 @@ LocalReading LeftJournal::lastWrittenReading() const
 
 LeftJournal::~LeftJournal() = default;
 
+namespace {
+
+const QRegularExpression &journalNamePattern()
+{
+    // "record-20261213-143507-4242.txt", or "-2" and on after the process id.
+    static const QRegularExpression pattern(
+        QStringLiteral("^record-(\\d{8}-\\d{6})-(\\d+)(?:-(\\d+))?\\.txt$"));
+    return pattern;
+}
+
+// Where the lines of a journal that are no rows are kept: beside it, under a
+// name no journal has.
+QString leftOutPathOf(const QString &journalPath)
+{
+    QString path = journalPath;
+    path.chop(qsizetype(sizeof kJournalSuffix) - 1);
+    return path + QStringLiteral(".left-out.txt");
+}
+
+} // namespace
+
 std::vector<std::unique_ptr<LeftJournal>> LeftJournal::claimAll(const QString &folder,
-                                                                const QString &except)
+                                                                const QString &except,
+                                                                const TimeForm &form,
+                                                                QStringList *problems)
 {
     std::vector<std::unique_ptr<LeftJournal>> claimed;
     if (folder.isEmpty())
         return claimed;
+    // Only the journal's own files: by name, then by their header. Links and
+    // other files are left alone.
+    // In the order they were started: by the time in their name, then by
+    // the number a run gives its second journal of the same second.
+    struct Named
+    {
+        QFileInfo entry;
+        QString started;
+        qint64 owner = 0;
+        int attempt = 1;
+    };
+    std::vector<Named> named;
     const QFileInfoList entries =
-        QDir(folder).entryInfoList({QStringLiteral("*") + QLatin1String(kJournalSuffix)},
-                                   QDir::Files, QDir::Time | QDir::Reversed);
+        QDir(folder).entryInfoList({QStringLiteral("record-*") + QLatin1String(kJournalSuffix)},
+                                   QDir::Files | QDir::NoSymLinks | QDir::Hidden);
     for (const QFileInfo &entry : entries) {
+        const QRegularExpressionMatch match = journalNamePattern().match(entry.fileName());
+        if (entry.isSymLink() || !match.hasMatch())
+            continue;
+        named.push_back({entry, match.captured(1), match.captured(2).toLongLong(),
+                         match.captured(3).isEmpty() ? 1 : match.captured(3).toInt()});
+    }
+    std::sort(named.begin(), named.end(), [](const Named &a, const Named &b) {
+        return std::tie(a.started, a.owner, a.attempt) < std::tie(b.started, b.owner, b.attempt);
+    });
+    for (const Named &name : named) {
+        const QFileInfo &entry = name.entry;
         const QString path = entry.absoluteFilePath();
         if (!except.isEmpty() && QFileInfo(except).absoluteFilePath() == path)
             continue;
         auto lock = lockFor(path);
-        // Held by a run that goes on, or by a claim of this run.
-        if (!lock->tryLock(0))
+        // Held by a run that goes on, or by a claim of this run. A lock that
+        // cannot be made at all (a folder without room or rights) does not
+        // hide the journal: it is offered without one.
+        if (!lock->tryLock(0)) {
+            if (lock->error() == QLockFile::LockFailedError)
+                continue;
+            lock.reset();
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            if (problems)
+                *problems << QStringLiteral("The unsaved record \"%1\" cannot be read: %2.")
+                                 .arg(path, file.errorString());
             continue;
-        TextFileLines content = readTextLines(path);
-        if (!content.read())
-            continue; // left alone: it may be readable another time
+        }
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            if (problems)
+                *problems << QStringLiteral("The unsaved record \"%1\" cannot be read: %2.")
+                                 .arg(path, file.errorString());
+            continue;
+        }
+        file.close();
         std::unique_ptr<LeftJournal> journal(new LeftJournal);
         journal->m_path = path;
         journal->m_lastWritten = entry.lastModified();
+        JournalContent content = readJournalContent(bytes, form, journal->lastWrittenReading());
+        if (!content.isJournal)
+            continue; // another program's file of the same name: left alone
         journal->m_lock = std::move(lock);
-        const TextLines &lines = content.lines;
-        qsizetype first =
-            !lines.isEmpty() &&
-                    lines.at(0) == QLatin1String(KeyRecorder::kHeaderRow.data(),
-                                                 qsizetype(KeyRecorder::kHeaderRow.size()))
-                ? 1
-                : 0;
-        journal->m_rows.reserve(std::size_t(std::max<qsizetype>(0, lines.size() - first)));
-        for (qsizetype i = first; i < lines.size(); ++i)
-            journal->m_rows.push_back(lines.at(i).toStdString());
-        if (journal->m_rows.empty()) {
+        if (content.rows.empty() && content.leftOutLines == 0) {
             // Nothing recorded in it: nothing to offer.
             (void)journal->remove();
             continue;
         }
+        journal->m_leftOutLines = content.leftOutLines;
+        if (content.leftOutLines > 0) {
+            // Kept where the user can look at them; never deleted by Pavlune.
+            const QString keptPath = leftOutPathOf(path);
+            journal->m_leftOutError = writeFileSafely(keptPath, content.leftOut);
+            if (journal->m_leftOutError.isEmpty())
+                journal->m_leftOutPath = keptPath;
+        }
+        journal->m_rows = std::move(content.rows);
+        journal->m_moments = std::move(content.moments);
         journal->m_actions = readJournalActions(journalActionsPath(path));
         claimed.push_back(std::move(journal));
     }
     removeStrayActionFiles(folder);
     return claimed;
+}
+
+JournalContent readJournalContent(QByteArrayView bytes, const TimeForm &form,
+                                  const LocalReading &lastWritten)
+{
+    JournalContent content;
+    static SystemClock unusedClock; // stamps are only read here
+    const TimeTexts currentTexts(unusedClock, form);
+    std::optional<TimeTexts> journalTexts;
+    std::optional<std::int64_t> day;
+    const std::string_view header = KeyRecorder::kHeaderRow;
+    const std::string_view dateLine = kJournalDateLine;
+    std::vector<std::size_t> undated; // rows before any date line: an older journal
+
+    const char *data = bytes.data();
+    const qsizetype size = bytes.size();
+    qsizetype start = 0;
+    bool first = true;
+    // A journal made but never written to (a full disk) is one of ours.
+    content.isJournal = size == 0;
+    while (start < size) {
+        qsizetype end = start;
+        while (end < size && data[end] != '\r' && data[end] != '\n')
+            ++end;
+        if (end == size) {
+            // No line end: a row cut short by the end of the write.
+            content.leftOut.append(data + start, end - start);
+            content.leftOut.append("\r\n");
+            ++content.leftOutLines;
+            break;
+        }
+        const qsizetype next =
+            end + 1 + qsizetype(data[end] == '\r' && end + 1 < size && data[end + 1] == '\n');
+        const std::string_view raw(data + start, std::size_t(end - start));
+        start = next;
+        if (first) {
+            first = false;
+            content.isJournal = raw == header;
+            if (!content.isJournal)
+                return content;
+            continue;
+        }
+        if (raw.starts_with(dateLine)) {
+            if (const auto dated = readJournalDateLine(raw)) {
+                day = dated->first;
+                journalTexts.emplace(unusedClock, dated->second);
+                continue;
+            }
+        }
+        // Each line is decoded on its own: a bad byte spoils its own row only.
+        std::string text;
+        const QByteArrayView lineBytes(raw.data(), qsizetype(raw.size()));
+        if (hasBytesAbove7F(lineBytes))
+            text = decodeLine(lineBytes, encodingOf(lineBytes, true)).toStdString();
+        else
+            text.assign(raw);
+        const std::optional<RecordRow> row =
+            raw.size() <= kLongestRowBytes && raw.find('\0') == std::string_view::npos
+                ? RecordRow::read(text)
+                : std::nullopt;
+        if (!row) {
+            content.leftOut.append(raw.data(), qsizetype(raw.size()));
+            content.leftOut.append("\r\n");
+            ++content.leftOutLines;
+            continue;
+        }
+        Moment moment = kNoMoment;
+        if (day) {
+            if (const auto timeOfDay = journalTexts->hundredthsOfStamp(row->stamp))
+                moment = *day * kHundredthsPerDay + *timeOfDay;
+        } else {
+            undated.push_back(content.rows.size());
+        }
+        content.rows.push_back(std::move(text));
+        content.moments.push_back(moment);
+    }
+    // A journal of an older run keeps no dates: they are counted back from
+    // when it was last written, a day earlier at each step back over midnight.
+    std::int64_t undatedDay = dayNumber(lastWritten.year, lastWritten.month, lastWritten.day);
+    std::int64_t later = TimeTexts::hundredthsOf(lastWritten);
+    for (auto index = undated.rbegin(); index != undated.rend(); ++index) {
+        const std::optional<RecordRow> row = RecordRow::read(content.rows[*index]);
+        const std::optional<std::int64_t> timeOfDay = currentTexts.hundredthsOfStamp(row->stamp);
+        if (!timeOfDay)
+            continue;
+        if (*timeOfDay > later)
+            --undatedDay;
+        content.moments[*index] = undatedDay * kHundredthsPerDay + *timeOfDay;
+        later = *timeOfDay;
+    }
+    return content;
+}
+
+std::string journalDateLine(const MomentParts &date, const TimeForm &form)
+{
+    const QString line =
+        QStringLiteral("%1\t%2-%3-%4\t%5\t%6\t%7")
+            .arg(QLatin1String(kJournalDateLine))
+            .arg(date.year, 4, 10, QLatin1Char('0'))
+            .arg(date.month, 2, 10, QLatin1Char('0'))
+            .arg(date.day, 2, 10, QLatin1Char('0'))
+            .arg(QString::fromStdString(form.timePattern), QString::fromStdString(form.amText),
+                 QString::fromStdString(form.pmText));
+    return line.toStdString();
+}
+
+std::optional<std::pair<std::int64_t, TimeForm>> readJournalDateLine(std::string_view line)
+{
+    const QStringList fields = QString::fromUtf8(line.data(), qsizetype(line.size())).split(u'\t');
+    if (fields.size() != 5 || fields[0] != QLatin1String(kJournalDateLine))
+        return std::nullopt;
+    const QDate date = QDate::fromString(fields[1], Qt::ISODate);
+    if (!date.isValid() || fields[2].isEmpty())
+        return std::nullopt;
+    TimeForm form;
+    form.timePattern = fields[2].toStdString();
+    form.amText = fields[3].toStdString();
+    form.pmText = fields[4].toStdString();
+    return std::pair{dayNumber(date.year(), date.month(), date.day()), form};
 }
 
 void LeftJournal::removeStrayActionFiles(const QString &folder)

@@ -4,7 +4,8 @@ namespace pavlune {
 
 Session::Session(Clock &clock, TimeForm timeForm, Dialogs &dialogs, QString journalFolder)
     : clock(clock), timeTexts(clock, std::move(timeForm)), recorder(timeTexts, actions),
-      fileCommands(dialogs, timeTexts, recorder.rows()), journal(std::move(journalFolder))
+      fileCommands(dialogs, timeTexts, recorder.rows()),
+      journal(std::move(journalFolder), timeTexts.form())
 {
     journal.setActions(actions);
     actions.setChangeListener([this] { journal.setActions(actions); });

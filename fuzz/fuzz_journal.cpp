@@ -1,11 +1,13 @@
-// A journal left by an earlier run, restored: whatever its rows hold, every row
-// comes back byte for byte, the summary reads them all, and the export is a
-// CSV table of a row a bout, five fields each, that reads back.
+// A journal left by an earlier run, read and restored: whatever its bytes
+// hold, every row read comes back byte for byte, the summary reads them all,
+// and the export is a CSV table of a row a bout, five fields each, that reads
+// back.
 #include "fuzzfile.h"
 
 #include "common/csvreader.h"
 #include "common/fakeclock.h"
 #include "files/boutexport.h"
+#include "files/journal.h"
 #include "recording/keyrecorder.h"
 #include "recording/sessionsummary.h"
 
@@ -23,30 +25,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (data[0] & 1)
         form = {":", "h:mm:ss AP", "AM", "PM"};
     const LocalReading lastWritten{2026, 12, 13, std::int64_t(data[0]) * 337000};
-    std::vector<std::string> rows;
-    std::string line;
-    for (std::size_t i = 1; i < size; ++i) {
-        const char c = char(data[i]);
-        if (c == '\n' || c == '\r') {
-            rows.push_back(line);
-            line.clear();
-        } else {
-            line.push_back(c);
-        }
-    }
-    if (!line.empty())
-        rows.push_back(line);
+    const QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+    const JournalContent content = readJournalContent(bytes, form, lastWritten);
+    FUZZ_CHECK(content.rows.size() == content.moments.size());
+    // Every line is a row, a date line, the header, or left out.
+    FUZZ_CHECK(!content.isJournal || std::size_t(content.leftOutLines) + content.rows.size() <=
+                                         std::size_t(bytes.count('\n') + bytes.count('\r') + 1));
 
     FakeClock clock;
     TimeTexts texts(clock, form);
     ActionTable actions;
     KeyRecorder recorder(texts, actions);
     recorder.ensureHeader();
-    recorder.restoreRows(rows, lastWritten);
+    recorder.restoreRows(content.rows, content.moments);
     const RecordList &record = recorder.rows();
-    FUZZ_CHECK(record.size() == rows.size() + 1);
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        FUZZ_CHECK(record.row(i + 1) == rows[i]);
+    FUZZ_CHECK(record.size() == content.rows.size() + 1);
+    for (std::size_t i = 0; i < content.rows.size(); ++i)
+        FUZZ_CHECK(record.row(i + 1) == content.rows[i]);
 
     SessionSummary summary;
     summary.update(record);

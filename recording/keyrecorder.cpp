@@ -118,31 +118,17 @@ void KeyRecorder::ensureHeader()
     }
 }
 
-void KeyRecorder::restoreRows(const std::vector<std::string> &rows, const LocalReading &lastWritten)
+void KeyRecorder::restoreRows(const std::vector<std::string> &rows,
+                              const std::vector<Moment> &moments)
 {
     if (rows.empty())
         return;
-    // The facts of each row, its date counted back from the last.
-    std::vector<RowFacts> facts(rows.size());
-    std::int64_t day = dayNumber(lastWritten.year, lastWritten.month, lastWritten.day);
-    std::int64_t later = TimeTexts::hundredthsOf(lastWritten);
-    for (std::size_t i = rows.size(); i-- > 0;) {
-        const std::optional<RecordRow> row = RecordRow::read(rows[i]);
-        if (!row)
-            continue;
-        const std::optional<std::int64_t> timeOfDay = m_timeTexts.hundredthsOfStamp(row->stamp);
-        Moment moment = kNoMoment;
-        if (timeOfDay) {
-            if (*timeOfDay > later)
-                --day; // before the midnight between this row and the later one
-            moment = day * kHundredthsPerDay + *timeOfDay;
-            later = *timeOfDay;
-        }
-        facts[i] = row->facts(moment);
-    }
     const std::size_t first = m_rows.size();
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        m_rows.append(rows[i], facts[i]);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::optional<RecordRow> row = RecordRow::read(rows[i]);
+        const Moment moment = i < moments.size() ? moments[i] : kNoMoment;
+        m_rows.append(rows[i], row ? row->facts(moment) : RowFacts{});
+    }
     if (m_listener)
         m_listener->rowsAppended(first, rows.size());
 }

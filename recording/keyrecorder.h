@@ -80,11 +80,9 @@ public:
     void ensureHeader();
     void reset();
     // Puts rows of an earlier session back at the end of the record, as they
-    // were; the keys' states stay as they are. Each row's time of day is read
-    // from its stamp, and its date counted back from when the rows were last
-    // written: a day earlier at each step back over midnight. A stamp of
-    // another time form gives a row of unknown moment.
-    void restoreRows(const std::vector<std::string> &rows, const LocalReading &lastWritten);
+    // were, each with its moment (kNoMoment where it is not known); the keys'
+    // states stay as they are.
+    void restoreRows(const std::vector<std::string> &rows, const std::vector<Moment> &moments);
 
     bool includeOffAction() const { return m_includeOffAction; }
     void setIncludeOffAction(bool include) { m_includeOffAction = include; }

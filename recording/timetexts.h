@@ -34,6 +34,7 @@ public:
     explicit TimeTexts(Clock &clock, TimeForm form = {});
 
     Clock &clock() { return m_clock; }
+    const TimeForm &form() const { return m_form; }
 
     // "14:35:07.45": the time of day and, after a full stop, the hundredths.
     std::string keyStamp(const LocalReading &reading) const;

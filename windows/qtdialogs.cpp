@@ -161,7 +161,18 @@ Dialogs::RestoreAnswer QtDialogs::askRestore(const LeftRecord &record)
                                    "usual. Later keeps it for the next start.")
                         .arg(describe(record)),
                     QMessageBox::NoButton, m_parent);
-    box.setInformativeText(QStringLiteral("Its safety copy is \"%1\".").arg(record.path));
+    QString details = QStringLiteral("Its safety copy is \"%1\".").arg(record.path);
+    if (record.leftOutLines > 0) {
+        details += record.leftOutLines == 1
+                       ? QStringLiteral("\n\n1 damaged line of it is no row and is left out. ")
+                       : QStringLiteral("\n\n%1 damaged lines of it are no rows and are left "
+                                        "out. ")
+                             .arg(record.leftOutLines);
+        details += record.leftOutPath.isEmpty()
+                       ? QStringLiteral("Their bytes could not be kept: %1.").arg(record.leftOutError)
+                       : QStringLiteral("Their bytes are kept in \"%1\".").arg(record.leftOutPath);
+    }
+    box.setInformativeText(details);
     QAbstractButton *restore = box.addButton(QStringLiteral("Restore"), QMessageBox::AcceptRole);
     QAbstractButton *discard =
         box.addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);

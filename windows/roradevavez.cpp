@@ -130,6 +130,11 @@ RoradeVavez::RoradeVavez(Session &session, Dialogs &dialogs, QString programFold
 
     m_session.recorder.setListener(this);
     m_session.fileCommands.setTarget(this);
+    m_journalRetry.setInterval(kJournalRetryMsecs);
+    connect(&m_journalRetry, &QTimer::timeout, this, [this] {
+        m_session.journal.retry(m_session.recorder.rows());
+        journalStateChanged();
+    });
     // At the first show: the fonts are final once the window is polished, and
     // the first letter typed is recorded without a click.
     m_activationTracker.track(
@@ -311,12 +316,13 @@ void RoradeVavez::offerLeftJournals()
     if (m_leftJournalsOffered || !m_session.journal.isEnabled())
         return;
     m_leftJournalsOffered = true;
-    auto leftJournals = LeftJournal::claimAll(m_session.journal.folder(), m_session.journal.path());
-    if (leftJournals.empty())
-        return;
+    QStringList problems;
+    auto leftJournals = LeftJournal::claimAll(m_session.journal.folder(), m_session.journal.path(),
+                                              m_session.timeTexts.form(), &problems);
     for (auto &left : leftJournals) {
         const Dialogs::LeftRecord record{left->lastWritten(), qsizetype(left->rows().size()),
-                                         left->path()};
+                                         left->path(),        left->leftOutLines(),
+                                         left->leftOutPath(), left->leftOutError()};
         for (;;) {
             const Dialogs::RestoreAnswer answer = m_dialogs.askRestore(record);
             if (answer == Dialogs::RestoreAnswer::Restore) {
@@ -326,15 +332,13 @@ void RoradeVavez::offerLeftJournals()
                     for (int keyIndex = 0; keyIndex < kKeyCount; ++keyIndex)
                         setActionText(keyIndex, QString::fromStdString((*texts)[keyIndex]));
                 }
-                m_session.recorder.restoreRows(left->rows(), left->lastWrittenReading());
-                if (!m_session.journal.hasFailed() && !m_session.journal.path().isEmpty()) {
-                    // The rows are on the disk in this run's journal before the
-                    // earlier one goes.
-                    m_session.journal.syncNow();
-                    (void)left->remove();
-                } else {
-                    m_restoredJournals.push_back(std::move(left));
-                }
+                // The rows stay in their own journal, untouched, until they are
+                // saved or thrown away: a restore copies nothing, so a kill at
+                // any moment leaves each row in exactly one journal.
+                m_restoringRows = true;
+                m_session.recorder.restoreRows(left->rows(), left->moments());
+                m_restoringRows = false;
+                m_restoredJournals.push_back(std::move(left));
                 break;
             }
             if (answer == Dialogs::RestoreAnswer::Discard) {
@@ -350,6 +354,8 @@ void RoradeVavez::offerLeftJournals()
     }
     // Left journals that were not restored are given back here.
     leftJournals.clear();
+    for (const QString &problem : problems)
+        m_dialogs.message(problem);
     focusCapture();
 }
 
@@ -490,7 +496,7 @@ void RoradeVavez::forgetUnsavedRows()
 {
     m_recordUnsaved = false;
     m_session.journal.remove();
-    showJournalNotice({}); // the next row starts a new journal
+    journalStateChanged(); // the next row starts a new journal
     for (auto &left : m_restoredJournals)
         (void)left->remove();
     m_restoredJournals.clear();
@@ -498,13 +504,25 @@ void RoradeVavez::forgetUnsavedRows()
 
 void RoradeVavez::journalRows(std::size_t first, std::size_t count)
 {
-    const QString error = m_session.journal.append(m_session.recorder.rows(), first, count);
-    if (!error.isEmpty())
-        showJournalNotice(QStringLiteral("The safety copy of the record is off: %1. Recording "
-                                         "goes on; save the record soon.")
-                              .arg(error));
-    else if (!m_session.journal.hasFailed())
+    m_session.journal.append(m_session.recorder.rows(), first, count);
+    journalStateChanged();
+}
+
+void RoradeVavez::journalStateChanged()
+{
+    const SessionJournal &journal = m_session.journal;
+    if (!journal.hasFailed()) {
+        m_journalRetry.stop();
         showJournalNotice({});
+        return;
+    }
+    // Tried again with the next row, and every few seconds without one, so
+    // that the copy comes back as soon as the disk has room again.
+    if (!m_journalRetry.isActive())
+        m_journalRetry.start();
+    showJournalNotice(QStringLiteral("The safety copy of the record is off: %1. Recording goes "
+                                     "on, and Pavlune keeps trying; save the record soon.")
+                          .arg(journal.error()));
 }
 
 void RoradeVavez::showJournalNotice(const QString &notice)
@@ -640,7 +658,9 @@ void RoradeVavez::rowsAppended(std::size_t first, std::size_t count)
     const std::size_t firstRow = std::max<std::size_t>(first, 1);
     if (first + count > firstRow) {
         m_recordUnsaved = true;
-        journalRows(firstRow, first + count - firstRow);
+        // Restored rows are kept in their own journal already.
+        if (!m_restoringRows)
+            journalRows(firstRow, first + count - firstRow);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "windows/activationtracker.h"
 
 #include <QMainWindow>
+#include <QTimer>
 
 #include <array>
 #include <functional>
@@ -36,6 +37,8 @@ class RoradeVavez : public QMainWindow, private RecorderListener, private Comman
 public:
     static constexpr char kEnableChangeActions[] = "Enable Change Actions ";
     static constexpr char kDisableChangeActions[] = "Disable Change Actions";
+    // How often a journal that cannot be written is tried again without a row.
+    static constexpr int kJournalRetryMsecs = 5000;
 
     // The window shows the session and hands it the user's keys and commands;
     // the session outlives it. The program folder holds the settings, help and
@@ -96,6 +99,8 @@ private:
     void forgetUnsavedRows();
     void offerLeftJournals();
     void journalRows(std::size_t first, std::size_t count);
+    // Shows whether the journal keeps up, and tries it again while it does not.
+    void journalStateChanged();
     // A line over the record that says the journal is off; none when empty.
     void showJournalNotice(const QString &notice);
     void showHelp();
@@ -122,9 +127,12 @@ private:
     Dialogs *m_helpDialogs;
     const QString m_programFolder; // Dir1, fixed at creation
     ActivationTracker m_activationTracker;
-    // Journals of earlier runs restored while this run's journal was off:
-    // they go when their rows are saved or thrown away.
+    // Journals of earlier runs whose rows were restored: they keep those rows
+    // until they are saved or thrown away.
     std::vector<std::unique_ptr<LeftJournal>> m_restoredJournals;
+    // Rows being put back from a left journal, which keeps them.
+    bool m_restoringRows = false;
+    QTimer m_journalRetry;
 
     KeyCapture *m_capture = nullptr; // Text1
     std::array<QLabel *, kKeyCount> m_keyLabels{};

@@ -2,6 +2,7 @@
 // of a journal folder count as left journals; and the action texts it keeps
 // beside it, through the session that owns both.
 #include "common/fakeclock.h"
+#include "common/filesizelimit.h"
 #include "common/scripteddialogs.h"
 #include "files/journal.h"
 #include "files/session.h"
@@ -19,6 +20,10 @@ namespace {
 
 const QByteArray kHeader =
     QByteArray(KeyRecorder::kHeaderRow.data(), qsizetype(KeyRecorder::kHeaderRow.size())) + "\r\n";
+
+// Two rows as the recorder writes them.
+const char kRowA[] = "A/14:35:07.45\t14:35:07.45\t0\tON\tLooks";
+const char kRowB[] = "B/14:35:08.00\t14:35:08.00\t0\tON\t";
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -91,7 +96,7 @@ struct JournalSession
         for (qsizetype keyIndex = 0; keyIndex < texts.size(); ++keyIndex)
             session.actions.setText(int(keyIndex), texts.at(keyIndex).toStdString());
     }
-    QString appendRow(const char *row)
+    bool appendRow(const char *row)
     {
         record.append(row);
         return session.journal.append(record, record.size() - 1, 1);
@@ -110,9 +115,13 @@ class TestJournal : public QObject
 
 private slots:
     void writesRowsAfterTheHeader();
-    void failureIsToldOnceUntilRemoved();
+    void failureIsTriedAgain();
+    void fullDiskThenRoomAgain();
     void leftJournals_data();
     void leftJournals();
+    void datesAndTimeFormsKept();
+    void olderJournalsCountDatesBack_data();
+    void olderJournalsCountDatesBack();
     void actionsBesideTheJournal();
     void changedActionsReachTheFile();
     void leftJournalActions_data();
@@ -132,10 +141,10 @@ void TestJournal::writesRowsAfterTheHeader()
     {
         SessionJournal journal(data.filePath("journal"));
         QVERIFY(journal.path().isEmpty());
-        QCOMPARE(journal.append(record, 1, 1), QString());
+        QVERIFY(journal.append(record, 1, 1));
         path = journal.path();
         QVERIFY(path.startsWith(data.filePath("journal/record-")));
-        QCOMPARE(journal.append(record, 2, 1), QString());
+        QVERIFY(journal.append(record, 2, 1));
         QCOMPARE(contentOf(path), kHeader + "A/14:35:07.45\t14:35:07.45\t0\tON\tStart\r\n"
                                             "A/14:35:07.80\t14:35:07.80\t35\tOFF\tStart\r\n");
         QVERIFY(QFile::exists(path + ".lock"));
@@ -150,70 +159,226 @@ void TestJournal::writesRowsAfterTheHeader()
     QCOMPARE(rowsOf(*left[0]).size(), 2);
 }
 
-void TestJournal::failureIsToldOnceUntilRemoved()
+void TestJournal::failureIsTriedAgain()
 {
     QTemporaryDir data;
     QVERIFY(writeFile(data.filePath("blocked"), "a file, not a folder"));
     RecordList record;
     record.append(KeyRecorder::kHeaderRow);
-    record.append("A/14:35:07.45\t14:35:07.45\t0\tON\t");
+    record.append(kRowA);
+    record.append(kRowB);
     SessionJournal journal(data.filePath("blocked/journal"));
-    const QString error = journal.append(record, 1, 1);
-    QVERIFY2(error.contains(data.filePath("blocked/journal")), qPrintable(error));
+    QVERIFY(!journal.append(record, 1, 1));
     QVERIFY(journal.hasFailed());
-    QCOMPARE(journal.append(record, 1, 1), QString()); // off, said once
-    // Once the rows are saved, the next row tries a journal again.
-    journal.remove();
+    QVERIFY2(journal.error().contains(data.filePath("blocked/journal")),
+             qPrintable(journal.error()));
+    QVERIFY(!journal.retry(record));
+    // The folder can be made again: the next row writes the one missed first.
+    QVERIFY(QFile::remove(data.filePath("blocked")));
+    QVERIFY(journal.append(record, 2, 1));
     QVERIFY(!journal.hasFailed());
-    QVERIFY(!journal.append(record, 1, 1).isEmpty());
+    QCOMPARE(contentOf(journal.path()), kHeader + kRowA + "\r\n" + kRowB + "\r\n");
 
     // A journal that is off for no folder is no failure.
     SessionJournal off{QString()};
-    QCOMPARE(off.append(record, 1, 1), QString());
+    QVERIFY(off.append(record, 1, 1));
     QVERIFY(!off.hasFailed());
+}
+
+void TestJournal::fullDiskThenRoomAgain()
+{
+    // A file size limit stands for a full disk: writes past it fail.
+    QTemporaryDir data;
+    RecordList record;
+    record.append(KeyRecorder::kHeaderRow);
+    for (int i = 0; i < 6; ++i)
+        record.append(i % 2 ? kRowB : kRowA);
+    SessionJournal journal(data.filePath("journal"));
+    QVERIFY(journal.append(record, 1, 1));
+    const QString path = journal.path();
+    const qint64 before = QFileInfo(path).size();
+    {
+        FileSizeLimit full(before + 10);
+        QVERIFY(!journal.append(record, 2, 1));
+        QVERIFY(!journal.append(record, 3, 1));
+        QVERIFY(!journal.retry(record));
+        QVERIFY(journal.hasFailed());
+        // Only whole rows are in the file: a kill now loses no more than the rows missed.
+        QCOMPARE(QFileInfo(path).size(), before);
+    }
+    // Room again: the rows missed come first, then the new one, all once.
+    QVERIFY(journal.append(record, 4, 1));
+    QVERIFY(!journal.hasFailed());
+    QVERIFY(journal.retry(record));
+    QCOMPARE(contentOf(path),
+             kHeader + kRowA + "\r\n" + kRowB + "\r\n" + kRowA + "\r\n" + kRowB + "\r\n");
+    QCOMPARE(journal.path(), path);
 }
 
 void TestJournal::leftJournals_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("rows"); // null: not offered
+    QTest::addColumn<QByteArray>("leftOut");
     QTest::addColumn<bool>("kept");
 
-    QTest::newRow("header and rows") << kHeader + "A/1\r\nB/2\r\n"
-                                     << QStringList{"A/1", "B/2"} << true;
-    QTest::newRow("rows without a header") << QByteArray("A/1\r\n") << QStringList{"A/1"} << true;
-    QTest::newRow("rows in another code page")
-        << kHeader + "A/1\tCaf\xE9\r\n"
-        << QStringList{QString::fromUtf8("A/1\tCafé")} << true;
-    QTest::newRow("header only: removed") << kHeader << QStringList() << false;
-    QTest::newRow("empty: removed") << QByteArray() << QStringList() << false;
+    const QByteArray a = QByteArray(kRowA) + "\r\n";
+    const QByteArray b = QByteArray(kRowB) + "\r\n";
+    QTest::newRow("header and rows")
+        << kHeader + a + b << QStringList{kRowA, kRowB} << QByteArray() << true;
+    QTest::newRow("a row in another code page, one in UTF-8")
+        << kHeader + "A/14:35:07.45\t14:35:07.45\t0\tON\tCaf\xE9\r\n" +
+               "A/14:35:07.46\t14:35:07.46\t0\tOFF\t\xC3\x9C"
+               "ber\r\n"
+        << QStringList{QString::fromUtf8("A/14:35:07.45\t14:35:07.45\t0\tON\tCafé"),
+                       QString::fromUtf8("A/14:35:07.46\t14:35:07.46\t0\tOFF\tÜber")}
+        << QByteArray() << true;
+    QTest::newRow("a blank line between rows")
+        << kHeader + a + "\r\n" + b << QStringList{kRowA, kRowB} << QByteArray("\r\n") << true;
+    QTest::newRow("a torn row") << kHeader + a + "B/14:35:0" << QStringList{kRowA}
+                                << QByteArray("B/14:35:0\r\n") << true;
+    QTest::newRow("a torn character")
+        << kHeader + a + "A/14:35:09.00\t14:35:09.00\t0\tON\t\xC3" << QStringList{kRowA}
+        << QByteArray("A/14:35:09.00\t14:35:09.00\t0\tON\t\xC3\r\n") << true;
+    QTest::newRow("a tail of zero bytes")
+        << kHeader + a + QByteArray(64, '\0') << QStringList{kRowA} << QByteArray(64, '\0') + "\r\n"
+        << true;
+    QTest::newRow("a row longer than any recorded")
+        << kHeader + "A/14:35:07.45\t14:35:07.45\t0\tON\t" + QByteArray(300000, 'x') + "\r\n" + b
+        << QStringList{kRowB}
+        << "A/14:35:07.45\t14:35:07.45\t0\tON\t" + QByteArray(300000, 'x') + "\r\n"
+        << true;
+    QTest::newRow("rows without a header: another program's")
+        << a << QStringList() << QByteArray() << true;
+    QTest::newRow("header only: removed") << kHeader << QStringList() << QByteArray() << false;
+    QTest::newRow("empty: removed") << QByteArray() << QStringList() << QByteArray() << false;
 }
 
 void TestJournal::leftJournals()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, rows);
+    QFETCH(QByteArray, leftOut);
     QFETCH(bool, kept);
     QTemporaryDir folder;
     const QString path = folder.filePath("record-20261213-143507-1.txt");
     QVERIFY(writeFile(path, bytes));
-    // Files that are no journals are left alone.
-    QVERIFY(writeFile(folder.filePath("notes.md"), "notes"));
+    // Files that are no journals are left alone: a stranger's text, a
+    // journal's name on a link, a lock without its journal.
+    const QString stranger = folder.filePath("notes.txt");
+    QVERIFY(writeFile(stranger, kHeader + kRowA + "\r\n"));
+    const QString link = folder.filePath("record-20261213-143508-2.txt");
+    QVERIFY(QFile::link(stranger, link));
     QVERIFY(writeFile(folder.filePath("orphan.txt.lock"), "1\n\n\n"));
 
     {
         const auto left = LeftJournal::claimAll(folder.path());
-        QCOMPARE(left.size(), std::size_t(rows.isEmpty() ? 0 : 1));
-        if (!rows.isEmpty()) {
+        QCOMPARE(left.size(), std::size_t(rows.isEmpty() && leftOut.isEmpty() ? 0 : 1));
+        if (!left.empty()) {
             QCOMPARE(left[0]->path(), path);
             QCOMPARE(rowsOf(*left[0]), rows);
+            QCOMPARE(left[0]->leftOutLines(), qsizetype(leftOut.count("\r\n")));
+            if (!leftOut.isEmpty()) {
+                // The bytes left out are kept beside it, for good.
+                QCOMPARE(contentOf(left[0]->leftOutPath()), leftOut);
+                QVERIFY(left[0]->remove());
+                QCOMPARE(contentOf(left[0]->leftOutPath()), leftOut);
+                return;
+            }
             // Claimed: a second look in the meantime does not offer it again.
             QVERIFY(LeftJournal::claimAll(folder.path()).empty());
         }
     }
     QCOMPARE(QFile::exists(path), kept);
-    QVERIFY(QFile::exists(folder.filePath("notes.md")));
+    QCOMPARE(contentOf(stranger), kHeader + kRowA + "\r\n");
+    QVERIFY(QFileInfo(link).isSymLink());
     QVERIFY(LeftJournal::claimAll(folder.path(), path).empty());
+}
+
+void TestJournal::datesAndTimeFormsKept()
+{
+    // Rows across midnight, stamped in a 12-hour form, left in a journal;
+    // read back under a 24-hour form, as often as it is restored.
+    QTemporaryDir data;
+    const TimeForm twelveHour{":", "h:mm:ss AP", "AM", "PM"};
+    FakeClock clock;
+    TimeTexts texts(clock, twelveHour);
+    ActionTable actions;
+    KeyRecorder recorder(texts, actions);
+    recorder.ensureHeader();
+    clock.reading = {2026, 12, 11, (23 * 3600 + 50 * 60) * 1000};
+    recorder.keyDown('A');
+    recorder.keyUp('A');
+    clock.reading = {2026, 12, 12, (0 * 3600 + 10 * 60) * 1000};
+    recorder.keyDown('B');
+    QString path;
+    {
+        SessionJournal journal(data.filePath("journal"), twelveHour);
+        QVERIFY(journal.append(recorder.rows(), 1, recorder.rows().size() - 1));
+        path = journal.path();
+    }
+    QCOMPARE(contentOf(path), kHeader + "Date\t2026-12-11\th:mm:ss AP\tAM\tPM\r\n" +
+                                  "A/11:50:00 PM.00\t11:50:00 PM.00\t0\tON\t\r\n" +
+                                  "A/11:50:00 PM.00\t11:50:00 PM.00\t0\tOFF\t\r\n" +
+                                  "Date\t2026-12-12\th:mm:ss AP\tAM\tPM\r\n" +
+                                  "B/12:10:00 AM.00\t12:10:00 AM.00\t0\tON\t\r\n");
+    // Whenever it was last written, and in whatever form this run writes.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime(QDate(2027, 3, 1), QTime(9, 0)),
+                             QFileDevice::FileModificationTime));
+    file.close();
+    const auto left = LeftJournal::claimAll(data.filePath("journal"), {}, TimeForm{});
+    QCOMPARE(left.size(), std::size_t(1));
+    std::vector<Moment> expected;
+    for (std::size_t i = 1; i < recorder.rows().size(); ++i)
+        expected.push_back(recorder.rows().moment(i));
+    QCOMPARE(left[0]->moments(), expected);
+}
+
+void TestJournal::olderJournalsCountDatesBack_data()
+{
+    QTest::addColumn<QStringList>("stamps");
+    QTest::addColumn<QStringList>("moments"); // "yyyy-mm-dd hundredths", or "none"
+
+    // The journal, without date lines, was last written on 2027-01-02 at 00:10:00.00.
+    QTest::newRow("all on the day last written")
+        << QStringList{"00:05:00.00", "00:06:00.50"}
+        << QStringList{"2027-01-02 30000", "2027-01-02 36050"};
+    QTest::newRow("across midnight")
+        << QStringList{"23:59:59.90", "00:00:00.10", "00:09:59.99"}
+        << QStringList{"2027-01-01 8639990", "2027-01-02 10", "2027-01-02 59999"};
+    QTest::newRow("across two midnights")
+        << QStringList{"22:00:00.00", "21:00:00.00", "00:01:00.00"}
+        << QStringList{"2026-12-31 7920000", "2027-01-01 7560000", "2027-01-02 6000"};
+    QTest::newRow("a stamp of another time form")
+        << QStringList{"00:01:00.00", "12:01:00 AM.00", "00:02:00.00"}
+        << QStringList{"2027-01-02 6000", "none", "2027-01-02 12000"};
+}
+
+void TestJournal::olderJournalsCountDatesBack()
+{
+    QFETCH(QStringList, stamps);
+    QFETCH(QStringList, moments);
+    QByteArray bytes = kHeader;
+    for (const QString &stamp : stamps)
+        bytes += QStringLiteral("A/%1\t%1\t0\tON\t\r\n").arg(stamp).toUtf8();
+    const JournalContent content =
+        readJournalContent(bytes, TimeForm{}, {2027, 1, 2, 10 * 60 * 1000});
+    QStringList found;
+    for (const Moment moment : content.moments) {
+        if (moment == kNoMoment) {
+            found << "none";
+            continue;
+        }
+        const MomentParts parts = partsOf(moment);
+        found << QStringLiteral("%1-%2-%3 %4")
+                     .arg(parts.year)
+                     .arg(parts.month, 2, 10, QChar('0'))
+                     .arg(parts.day, 2, 10, QChar('0'))
+                     .arg(parts.hundredthsSinceMidnight);
+    }
+    QCOMPARE(found, moments);
 }
 
 void TestJournal::actionsBesideTheJournal()
@@ -226,7 +391,7 @@ void TestJournal::actionsBesideTheJournal()
         f.setTexts(kTexts);
         // No row, no journal, and no action file either.
         QCOMPARE(f.session.journal.actionsPath(), QString());
-        QCOMPARE(f.appendRow("A/14:35:07.45\t14:35:07.45\t0\tON\tSchaut zur Tür"), QString());
+        QVERIFY(f.appendRow("A/14:35:07.45\t14:35:07.45\t0\tON\tSchaut zur Tür"));
         journalPath = f.session.journal.path();
         const QString actionsPath = f.session.journal.actionsPath();
         QCOMPARE(actionsPath, journalPath.chopped(4) + ".act");
@@ -255,7 +420,7 @@ void TestJournal::changedActionsReachTheFile()
     QString actionsPath;
     {
         JournalSession f(folder);
-        QCOMPARE(f.appendRow("A/14:35:07.45\t14:35:07.45\t0\tON\t"), QString());
+        QVERIFY(f.appendRow("A/14:35:07.45\t14:35:07.45\t0\tON\t"));
         actionsPath = f.session.journal.actionsPath();
         // The empty texts, from the start.
         f.session.journal.syncNow();
@@ -315,7 +480,7 @@ void TestJournal::leftJournalActions()
     QFETCH(QStringList, texts);
     QTemporaryDir folder;
     const QString path = folder.filePath("record-20261213-143507-1.txt");
-    QVERIFY(writeFile(path, kHeader + "A/1\r\nB/2\r\n"));
+    QVERIFY(writeFile(path, kHeader + kRowA + "\r\n" + kRowB + "\r\n"));
     const QString actionsPath = journalActionsPath(path);
     QCOMPARE(actionsPath, folder.filePath("record-20261213-143507-1.act"));
     if (form == "file")
@@ -326,7 +491,7 @@ void TestJournal::leftJournalActions()
     const auto left = LeftJournal::claimAll(folder.path());
     // The rows come back whatever the action file holds.
     QCOMPARE(left.size(), std::size_t(1));
-    QCOMPARE(rowsOf(*left[0]), (QStringList{"A/1", "B/2"}));
+    QCOMPARE(rowsOf(*left[0]), (QStringList{kRowA, kRowB}));
     QCOMPARE(actionsOf(*left[0]), texts);
     // Valid UTF-8, as the texts of the action boxes are, whatever the bytes.
     if (const auto &actions = left[0]->actions())
@@ -344,7 +509,7 @@ void TestJournal::actionFileGoesWithItsJournal()
     {
         JournalSession f(folder);
         f.setTexts({"Looks"});
-        QCOMPARE(f.appendRow("A/1"), QString());
+        QVERIFY(f.appendRow(kRowA));
         const QString firstActions = f.session.journal.actionsPath();
         f.session.journal.syncNow();
         QVERIFY(QFile::exists(firstActions));
@@ -356,7 +521,7 @@ void TestJournal::actionFileGoesWithItsJournal()
         QCOMPARE(filesIn(folder), QStringList());
 
         // The next row starts a journal with the texts as they now stand.
-        QCOMPARE(f.appendRow("A/2"), QString());
+        QVERIFY(f.appendRow(kRowB));
         f.session.journal.syncNow();
         QCOMPARE(contentOf(f.session.journal.actionsPath()), actionFile({"Waves"}));
         // This run's files are left alone while it runs.
@@ -387,7 +552,7 @@ void TestJournal::actionFileThatCannotBeWritten()
 {
     QTemporaryDir data;
     JournalSession f(data.filePath("journal"));
-    QCOMPARE(f.appendRow("A/1"), QString());
+    QVERIFY(f.appendRow(kRowA));
     const QString journalPath = f.session.journal.path();
     const QString actionsPath = f.session.journal.actionsPath();
     f.session.journal.syncNow();
@@ -399,9 +564,9 @@ void TestJournal::actionFileThatCannotBeWritten()
     const QString error = f.session.journal.actionsError();
     QVERIFY2(error.contains(actionsPath), qPrintable(error));
     // The rows go on.
-    QCOMPARE(f.appendRow("A/2"), QString());
+    QVERIFY(f.appendRow(kRowB));
     QVERIFY(!f.session.journal.hasFailed());
-    QCOMPARE(contentOf(journalPath), kHeader + "A/1\r\nA/2\r\n");
+    QCOMPARE(contentOf(journalPath), kHeader + kRowA + "\r\n" + kRowB + "\r\n");
 
     // The next change tries again.
     QVERIFY(QDir().rmdir(actionsPath));

@@ -112,8 +112,6 @@ private slots:
     void listenerHearsEveryChange();
     void releaseBeforeAnyPress();
     void acrossMidnight();
-    void restoredRowsGetTheirMoments_data();
-    void restoredRowsGetTheirMoments();
     void growsPast32767Rows();
     void eventTimes_data();
     void eventTimes();
@@ -277,8 +275,8 @@ void TestKeyRecorder::restoredRowsComeAfterTheHeader()
     f.run("B+10");
     const std::vector<std::string> earlier = {"A/14:35:07.00\t14:35:07.00\t0\tON\tStart é",
                                               "A/14:35:07.50\t14:35:07.50\t50\tOFF\t"};
-    f.recorder.restoreRows(earlier, f.clock.reading);
-    f.recorder.restoreRows({}, f.clock.reading);
+    f.recorder.restoreRows(earlier, {pavlune::kNoMoment, 1000});
+    f.recorder.restoreRows({}, {});
     QCOMPARE(f.rows().mid(2),
              (QStringList{QString::fromUtf8("A/14:35:07.00|14:35:07.00|0|ON|Start é"),
                           "A/14:35:07.50|14:35:07.50|50|OFF|"}));
@@ -335,54 +333,6 @@ void TestKeyRecorder::acrossMidnight()
     const pavlune::MomentParts off = pavlune::partsOf(rows.moment(2));
     QCOMPARE((QList<qint64>{off.year, off.month, off.day, off.hundredthsSinceMidnight}),
              (QList<qint64>{2027, 1, 1, 10}));
-}
-
-void TestKeyRecorder::restoredRowsGetTheirMoments_data()
-{
-    QTest::addColumn<QStringList>("stamps");
-    QTest::addColumn<QStringList>("moments"); // "yyyy-mm-dd hundredths", or "none"
-
-    // The journal was last written on 2027-01-02 at 00:10:00.00.
-    QTest::newRow("all on the day last written")
-        << QStringList{"00:05:00.00", "00:06:00.50"}
-        << QStringList{"2027-01-02 30000", "2027-01-02 36050"};
-    QTest::newRow("across midnight")
-        << QStringList{"23:59:59.90", "00:00:00.10", "00:09:59.99"}
-        << QStringList{"2027-01-01 8639990", "2027-01-02 10", "2027-01-02 59999"};
-    QTest::newRow("the last row before midnight, written after it")
-        << QStringList{"23:59:59.99"} << QStringList{"2027-01-01 8639999"};
-    QTest::newRow("across two midnights")
-        << QStringList{"22:00:00.00", "21:00:00.00", "00:01:00.00"}
-        << QStringList{"2026-12-31 7920000", "2027-01-01 7560000", "2027-01-02 6000"};
-    QTest::newRow("a stamp of another time form")
-        << QStringList{"00:01:00.00", "12:01:00 AM.00", "00:02:00.00"}
-        << QStringList{"2027-01-02 6000", "none", "2027-01-02 12000"};
-}
-
-void TestKeyRecorder::restoredRowsGetTheirMoments()
-{
-    QFETCH(QStringList, stamps);
-    QFETCH(QStringList, moments);
-    Fixture f;
-    std::vector<std::string> rows;
-    for (const QString &stamp : stamps)
-        rows.push_back(QStringLiteral("A/%1\t%1\t0\tON\t").arg(stamp).toStdString());
-    f.recorder.restoreRows(rows, {2027, 1, 2, 10 * 60 * 1000});
-    QStringList found;
-    for (std::size_t i = 1; i < f.recorder.rows().size(); ++i) {
-        const pavlune::Moment moment = f.recorder.rows().moment(i);
-        if (moment == pavlune::kNoMoment) {
-            found << "none";
-            continue;
-        }
-        const pavlune::MomentParts parts = pavlune::partsOf(moment);
-        found << QStringLiteral("%1-%2-%3 %4")
-                     .arg(parts.year)
-                     .arg(parts.month, 2, 10, QChar('0'))
-                     .arg(parts.day, 2, 10, QChar('0'))
-                     .arg(parts.hundredthsSinceMidnight);
-    }
-    QCOMPARE(found, moments);
 }
 
 void TestKeyRecorder::growsPast32767Rows()

@@ -135,17 +135,21 @@ void TestSessionSummary::readingAtOnceEqualsReadingRowByRow()
 
 void TestSessionSummary::restoredRowsCountAsRecordedOnes()
 {
-    // A session across midnight, left in a journal and restored the next day.
+    // A session across midnight, restored from its rows' texts and moments:
+    // the key, edge and TimeDiff read back from the text sum as recorded.
     const QString script = "A+ 23:59:00.000 A- 23:59:59.500 B+ 23:59:59.900 next-day "
                            "B- 00:00:00.400 off A+ 00:30:00.000 A- 00:30:01.000";
     Session recorded;
     recorded.run(script);
     std::vector<std::string> journal;
-    for (std::size_t i = 1; i < recorded.recorder.rows().size(); ++i)
+    std::vector<pavlune::Moment> moments;
+    for (std::size_t i = 1; i < recorded.recorder.rows().size(); ++i) {
         journal.emplace_back(recorded.recorder.rows().row(i));
+        moments.push_back(recorded.recorder.rows().moment(i));
+    }
 
     Session restored;
-    restored.recorder.restoreRows(journal, {2026, 12, 14, 31 * 60 * 1000});
+    restored.recorder.restoreRows(journal, moments);
     restored.summary.update(restored.recorder.rows());
     for (int keyIndex = 0; keyIndex < pavlune::kKeyCount; ++keyIndex)
         QCOMPARE(figuresOf(restored.summary, keyIndex), figuresOf(recorded.summary, keyIndex));

@@ -295,8 +295,12 @@ void TestQtDialogs::leftRecordQuestions()
 {
     QFETCH(QString, button);
     QFETCH(Dialogs::RestoreAnswer, answer);
-    const Dialogs::LeftRecord record{QDateTime(QDate(2026, 12, 13), QTime(14, 35, 7)), 8,
-                                     "/home/user/journal/record-20261213-143000-42.txt"};
+    const Dialogs::LeftRecord record{QDateTime(QDate(2026, 12, 13), QTime(14, 35, 7)),
+                                     8,
+                                     "/home/user/journal/record-20261213-143000-42.txt",
+                                     2,
+                                     "/home/user/journal/record-20261213-143000-42.left-out.txt",
+                                     {}};
     QtDialogs dialogs;
     QString text;
     whenModal([&](QWidget *modal) {
@@ -313,7 +317,8 @@ void TestQtDialogs::leftRecordQuestions()
         }
     });
     QCOMPARE(dialogs.askRestore(record), answer);
-    for (const char *told : {"8 rows", "2026", "14:35:07", "record-20261213-143000-42.txt"})
+    for (const char *told : {"8 rows", "2026", "14:35:07", "record-20261213-143000-42.txt",
+                             "2 damaged lines", "record-20261213-143000-42.left-out.txt"})
         QVERIFY2(text.contains(told), qPrintable(text));
 
     // Deleting it takes one more word, and No is the default.

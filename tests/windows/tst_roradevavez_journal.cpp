@@ -27,6 +27,17 @@ QByteArray recordBytes(const QStringList &rows)
     return bytes;
 }
 
+// A journal's bytes without its date lines: the bytes "Save Record" writes.
+QByteArray withoutDateLines(const QByteArray &journal)
+{
+    QByteArray rows;
+    for (const QByteArray &line : journal.split('\n')) {
+        if (!line.isEmpty() && !line.startsWith("Date\t"))
+            rows += line + '\n';
+    }
+    return rows;
+}
+
 QByteArray contentOf(const QString &path)
 {
     QFile file(path);
@@ -71,6 +82,7 @@ private slots:
     void offerAnswers_data();
     void offerAnswers();
     void severalJournalsInTurn();
+    void restoredTwiceWithAKillBetween();
     void runningOwnersJournalIsNotOffered();
     void journalThatCannotBeWritten();
 };
@@ -88,7 +100,8 @@ void TestJournalWindow::holdsTheUnsavedRows()
     // Every row is in the file once its key event is handled.
     QCOMPARE(f.journals().size(), 1);
     const QString journal = f.journalFolder() + '/' + f.journals().constFirst();
-    QCOMPARE(contentOf(journal), recordBytes(f.rows()));
+    QCOMPARE(withoutDateLines(contentOf(journal)), recordBytes(f.rows()));
+    QVERIFY(contentOf(journal).contains("\r\nDate\t2013-01-16\tHH:mm:ss\tAM\tPM\r\n"));
     QVERIFY(QFile::exists(journal + ".lock"));
 
     // The same bytes as "Save Record" writes; the saved rows' journal goes.
@@ -102,7 +115,7 @@ void TestJournalWindow::holdsTheUnsavedRows()
     // New rows start a new journal of their own.
     f.play("B-50 C+80");
     QCOMPARE(f.journals().size(), 1);
-    QCOMPARE(contentOf(f.journalFolder() + '/' + f.journals().constFirst()),
+    QCOMPARE(withoutDateLines(contentOf(f.journalFolder() + '/' + f.journals().constFirst())),
              recordBytes(f.rows().mid(0, 1) + f.rows().mid(4)));
 }
 
@@ -144,7 +157,7 @@ void TestJournalWindow::restoredByteForByte()
     const QStringList left = QDir(journalFolder).entryList({"*.txt"}, QDir::Files);
     QCOMPARE(left.size(), 1);
     const QByteArray leftBytes = contentOf(journalFolder + '/' + left.constFirst());
-    QCOMPARE(leftBytes, recordBytes(recorded));
+    QCOMPARE(withoutDateLines(leftBytes), recordBytes(recorded));
     QVERIFY(!QFile::exists(journalFolder + '/' + left.constFirst() + ".lock"));
 
     WindowFixture f(journalFolder);
@@ -157,11 +170,10 @@ void TestJournalWindow::restoredByteForByte()
     QVERIFY(offered.lastWritten.isValid());
     QCOMPARE(f.rows(), recorded);
     QCOMPARE(f.focusName(), QStringLiteral("Text1"));
-    // The rows are now this run's: the earlier journal went once they were in
-    // this run's own, and they count as unsaved.
-    QCOMPARE(f.journals().size(), 1);
-    QVERIFY(f.journals().constFirst() != left.constFirst());
-    QCOMPARE(contentOf(f.journalFolder() + '/' + f.journals().constFirst()), leftBytes);
+    // The rows count as unsaved, and stay in their own journal, untouched,
+    // until they are saved: a kill at any moment leaves each in one journal.
+    QCOMPARE(f.journals(), left);
+    QCOMPARE(contentOf(f.journalFolder() + '/' + left.constFirst()), leftBytes);
     QVERIFY(f.window().hasUnsavedRows());
     // The action texts that stood in the boxes are back.
     for (int keyIndex = 0; keyIndex < 26; ++keyIndex)
@@ -174,7 +186,7 @@ void TestJournalWindow::restoredByteForByte()
     QCOMPARE(f.rows().constLast(), "C/14:35:07.95|14:35:07.95||OFF|Eats");
     f.dialogs.answers << f.path("restored.txt");
     f.clickMenu("mnuSaveRecord");
-    QCOMPARE(f.readFile("restored.txt"), leftBytes + recordBytes(f.rows().mid(6)));
+    QCOMPARE(f.readFile("restored.txt"), recordBytes(f.rows()));
     QVERIFY(f.journals().isEmpty());
 }
 
@@ -218,7 +230,8 @@ void TestJournalWindow::offerAnswers()
         QCOMPARE(f.rows(), restored ? recorded : recorded.mid(0, 1));
         QCOMPARE(f.focusName(), QStringLiteral("Text1"));
         QCOMPARE(f.window().hasUnsavedRows(), restored);
-        QCOMPARE(QFile::exists(journalFolder + '/' + left.constFirst()), kept);
+        // A restored journal keeps its rows until they are saved or thrown away.
+        QCOMPARE(QFile::exists(journalFolder + '/' + left.constFirst()), kept || restored);
         f.dialogs.unsavedAnswers << Dialogs::UnsavedAnswer::Discard;
         QVERIFY(f.window().close());
         QCOMPARE(f.dialogs.unsavedQuestions.size(), restored ? 1 : 0);
@@ -251,7 +264,48 @@ void TestJournalWindow::severalJournalsInTurn()
     QCOMPARE(f.dialogs.restoreOffers[0].rowCount, 2);
     QCOMPARE(f.dialogs.restoreOffers[1].rowCount, 3);
     QCOMPARE(f.rows(), first + second.mid(1));
-    QCOMPARE(f.journals().size(), 1); // this run's, holding both
+    QCOMPARE(f.journals().size(), 2); // each keeps its rows until they are saved
+}
+
+void TestJournalWindow::restoredTwiceWithAKillBetween()
+{
+    // Rows across midnight, a kill; restored, a row more, a kill again;
+    // restored again: every row once, each on its own date.
+    QTemporaryDir data;
+    const QString journalFolder = data.filePath("journal");
+    std::vector<pavlune::Moment> moments;
+    QStringList recorded;
+    {
+        WindowFixture f(journalFolder);
+        QVERIFY(showAndSettle(f));
+        f.clock.reading = {2026, 12, 11, (23 * 3600 + 50 * 60) * 1000};
+        f.tap(Qt::Key_A);
+        f.window().flushPendingRelease();
+        f.clock.reading = {2026, 12, 12, 10 * 60 * 1000};
+        f.press(Qt::Key_B);
+        recorded = f.rows();
+        for (std::size_t i = 1; i < f.window().recorder().rows().size(); ++i)
+            moments.push_back(f.window().recorder().rows().moment(i));
+    }
+    {
+        WindowFixture f(journalFolder);
+        f.dialogs.restoreAnswers << Answer::Restore;
+        QVERIFY(showAndSettle(f));
+        QCOMPARE(f.rows(), recorded);
+        f.clock.reading = {2026, 12, 12, 20 * 60 * 1000};
+        f.press(Qt::Key_C);
+        recorded = f.rows();
+        moments.push_back(f.window().recorder().rows().moment(recorded.size() - 1));
+    }
+    WindowFixture f(journalFolder);
+    f.dialogs.restoreAnswers << Answer::Restore << Answer::Restore;
+    QVERIFY(showAndSettle(f));
+    QCOMPARE(f.dialogs.restoreOffers.size(), 2);
+    QCOMPARE(f.rows(), recorded);
+    std::vector<pavlune::Moment> restored;
+    for (std::size_t i = 1; i < f.window().recorder().rows().size(); ++i)
+        restored.push_back(f.window().recorder().rows().moment(i));
+    QCOMPARE(restored, moments);
 }
 
 void TestJournalWindow::runningOwnersJournalIsNotOffered()
