@@ -16,6 +16,8 @@ void SessionSummary::readRow(std::size_t index, const RowFacts &row)
     if (!row.isRow())
         return;
     const Moment moment = row.moment;
+    if (moment == kNoMoment && m_rowsWithoutMoment++ == 0)
+        m_firstRowWithoutMoment = static_cast<std::uint32_t>(index);
     if (moment != kNoMoment) {
         if (m_firstMoment == kNoMoment || moment < m_firstMoment)
             m_firstMoment = moment;

@@ -71,6 +71,10 @@ public:
     // The keys with rows, in the order of the alphabet.
     std::vector<int> keysWithRows() const;
 
+    // The rows whose moment is not known (restored rows whose stamps cannot
+    // be read), and the first of them; kNoRow when there is none.
+    std::size_t rowsWithoutMoment() const { return m_rowsWithoutMoment; }
+    std::uint32_t firstRowWithoutMoment() const { return m_firstRowWithoutMoment; }
     // The earliest and latest moments of the rows; kNoMoment before any.
     Moment firstMoment() const { return m_firstMoment; }
     Moment lastMoment() const { return m_lastMoment; }
@@ -92,6 +96,8 @@ private:
     std::array<std::optional<std::uint32_t>, kKeyCount> m_openBouts{};
     Moment m_firstMoment = kNoMoment;
     Moment m_lastMoment = kNoMoment;
+    std::size_t m_rowsWithoutMoment = 0;
+    std::uint32_t m_firstRowWithoutMoment = Bout::kNoRow;
 };
 
 } // namespace pavlune

@@ -114,17 +114,29 @@ void SummaryWindow::refresh()
 {
     m_refreshPending = false;
     const std::int64_t observed = m_summary.observedHundredths();
-    if (m_summary.firstMoment() == kNoMoment) {
-        m_observed->setText(QStringLiteral("No rows recorded yet."));
-    } else {
+    QString text;
+    if (m_summary.firstMoment() != kNoMoment) {
         const auto spaced = [](Moment moment) {
             return isoLocalText(moment).replace(QLatin1Char('T'), QLatin1Char(' '));
         };
-        m_observed->setText(QStringLiteral("Observed time: %1 s, from %2 to %3, %4 bouts")
-                                .arg(secondsText(observed), spaced(m_summary.firstMoment()),
-                                     spaced(m_summary.lastMoment()))
-                                .arg(m_summary.bouts().size()));
+        text = QStringLiteral("Observed time: %1 s, from %2 to %3, %4 bouts")
+                   .arg(secondsText(observed), spaced(m_summary.firstMoment()),
+                        spaced(m_summary.lastMoment()))
+                   .arg(m_summary.bouts().size());
+    } else if (m_summary.rowsWithoutMoment() == 0) {
+        text = QStringLiteral("No rows recorded yet.");
     }
+    // Restored rows whose stamps cannot be read are counted, and said so,
+    // but have no place in time.
+    if (const std::size_t untimed = m_summary.rowsWithoutMoment(); untimed > 0) {
+        if (!text.isEmpty())
+            text += QStringLiteral("; ");
+        text += QStringLiteral("%1 of the rows, from row %2 on, have a time of day that cannot "
+                               "be read: they are counted, but not placed in time")
+                    .arg(untimed)
+                    .arg(m_summary.firstRowWithoutMoment());
+    }
+    m_observed->setText(text);
     m_model->refresh();
     m_timeline->update();
 }

@@ -119,6 +119,7 @@ private slots:
     void fullDiskThenRoomAgain();
     void leftJournals_data();
     void leftJournals();
+    void offeredWithoutALock();
     void datesAndTimeFormsKept();
     void olderJournalsCountDatesBack_data();
     void olderJournalsCountDatesBack();
@@ -293,6 +294,24 @@ void TestJournal::leftJournals()
     QCOMPARE(contentOf(stranger), kHeader + kRowA + "\r\n");
     QVERIFY(QFileInfo(link).isSymLink());
     QVERIFY(LeftJournal::claimAll(folder.path(), path).empty());
+}
+
+void TestJournal::offeredWithoutALock()
+{
+    // A folder without room for a lock file (a full disk): the journal is
+    // offered all the same, and a journal that is damaged says where its
+    // bytes could not be kept.
+    QTemporaryDir folder;
+    const QString path = folder.filePath("record-20261213-143507-1.txt");
+    QVERIFY(writeFile(path, kHeader + kRowA + "\r\n" + "torn"));
+    FileSizeLimit full(0);
+    const auto left = LeftJournal::claimAll(folder.path());
+    QCOMPARE(left.size(), std::size_t(1));
+    QCOMPARE(rowsOf(*left[0]), QStringList{kRowA});
+    QCOMPARE(left[0]->leftOutLines(), qsizetype(1));
+    QVERIFY(left[0]->leftOutPath().isEmpty());
+    QVERIFY(!left[0]->leftOutError().isEmpty());
+    QVERIFY(!QFile::exists(path + ".lock"));
 }
 
 void TestJournal::datesAndTimeFormsKept()

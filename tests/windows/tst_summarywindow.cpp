@@ -62,6 +62,7 @@ class TestSummaryWindow : public QObject
 private slots:
     void followsTheRecordLive();
     void reopenedItReadsTheRecordAgain();
+    void rowsWithoutATimeOfDay();
     void lettersStayWithTheRecording();
     void exportsTheBouts();
     void savesThePicture_data();
@@ -141,6 +142,23 @@ void TestSummaryWindow::reopenedItReadsTheRecordAgain()
     QVERIFY(open(f) == summary);
     QCOMPARE(tableRows(summary),
              (QStringList{"C||1|0.50|0.50|0.50|33.3 %", "D||1|0.50|0.50|0.50|33.3 %"}));
+}
+
+void TestSummaryWindow::rowsWithoutATimeOfDay()
+{
+    // Rows restored whose stamps cannot be read: counted and said so, never
+    // "No rows recorded yet." beside their bouts.
+    WindowFixture f;
+    QVERIFY(f.show());
+    f.window().recorder().restoreRows({"A/14 h 35 min 07 s.00\t14 h 35 min 07 s.00\t0\tON\t",
+                                       "A/14 h 35 min 08 s.00\t14 h 35 min 08 s.00\t100\tOFF\t"},
+                                      {pavlune::kNoMoment, pavlune::kNoMoment});
+    SummaryWindow *summary = open(f);
+    QVERIFY(summary);
+    QCOMPARE(tableRows(summary), QStringList{"A||1|1.00|1.00|1.00|unknown"});
+    QCOMPARE(summary->findChild<QLabel *>("lblObserved")->text(),
+             "2 of the rows, from row 1 on, have a time of day that cannot be read: they are "
+             "counted, but not placed in time");
 }
 
 void TestSummaryWindow::lettersStayWithTheRecording()
