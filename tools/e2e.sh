@@ -696,11 +696,19 @@ close_program() {
 
 # --- A session killed and restored ---------------------------------------------
 
-# journal_lines FOLDER COUNT: one journal in the folder, of COUNT lines.
+# journal_lines FOLDER COUNT: one journal in the folder, of COUNT lines but
+# for its date lines.
 journal_lines() {
     local journals=()
-    mapfile -t journals < <(compgen -G "$1/*.txt")
-    [ ${#journals[@]} -eq 1 ] && [ "$(wc -l <"${journals[0]}")" -eq "$2" ] && JOURNAL=${journals[0]}
+    mapfile -t journals < <(compgen -G "$1/record-*.txt")
+    [ ${#journals[@]} -eq 1 ] &&
+        [ "$(grep -cv $'^Date\t' "${journals[0]}")" -eq "$2" ] && JOURNAL=${journals[0]}
+}
+
+# without_date_lines JOURNAL COPY: the journal's lines but its date lines: the
+# bytes "Save Record" writes for its rows.
+without_date_lines() {
+    grep -v $'^Date\t' "$1" >"$2" || true
 }
 
 # tap_keycode_under LAYOUT KEYCODE: switches the X server's layout and taps the key.
@@ -743,7 +751,8 @@ crash_and_restore() {
     JOURNAL=
     wait_until 5 "a journal of the header and six rows in $journal_folder" \
         journal_lines "$journal_folder" 7
-    cp "$JOURNAL" "$WORK/journal-before-kill"
+    grep -q $'^Date\t' "$JOURNAL" || fail "the journal has no date line"
+    without_date_lines "$JOURNAL" "$WORK/journal-before-kill"
     kill -KILL "$PAVLUNE_PID"
     wait "$PAVLUNE_PID" 2>/dev/null || true
     PAVLUNE_PID=
@@ -838,7 +847,7 @@ import sys
 journal, moves_path = sys.argv[1], sys.argv[2]
 with open(journal, encoding="utf-8", newline="") as file:
     # After the header and n's tap.
-    rows = [line.rstrip("\r\n").split("\t") for line in file][3:]
+    rows = [line.rstrip("\r\n").split("\t") for line in file if not line.startswith("Date\t")][3:]
 moves = []
 with open(moves_path) as file:
     for line in file:
@@ -867,7 +876,7 @@ for row, (key, edge, before, after) in zip(rows, moves):
 PYTHON
         fail "the rows of the keys moved while the program was stopped are off: $(cat "$JOURNAL")"
     step "save the rows and close"
-    cp "$JOURNAL" "$WORK/journal-stopped"
+    without_date_lines "$JOURNAL" "$WORK/journal-stopped"
     click "$MAIN_WINDOW" main mnuSaveRecord
     choose_file "Save As" "$RECORDS/stopped.txt"
     expect_file "$RECORDS/stopped.txt" "$WORK/journal-stopped" \
