@@ -74,12 +74,12 @@ void TestAboutFile::picksTitleAndVersionLines()
     QCOMPARE(about.title, title);
 }
 
-// The description delivered with the program: each fact on a line of its own,
-// no key showing up in another line by accident.
+// The description delivered with the program, as the build made it from its
+// template: each fact on a line of its own, no key showing up in another line
+// by accident, and the version the program was built with.
 void TestAboutFile::deliveredDescriptionShowsItsVersion()
 {
-    const QString path = QFINDTESTDATA("../../program/Pavlune.project");
-    QVERIFY(!path.isEmpty());
+    const QString path = QStringLiteral(PAVLUNE_PROGRAM_DIR "/Pavlune.project");
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -90,9 +90,12 @@ void TestAboutFile::deliveredDescriptionShowsItsVersion()
     const pavlune::TextFileContent content = pavlune::readTextFile(path);
     QVERIFY(content.read());
     const pavlune::AboutText about = composeAbout(content.lines);
+    const QStringList version = QStringLiteral(PAVLUNE_VERSION).split('.');
+    QCOMPARE(version.size(), 3);
     QCOMPARE(about.title, "This Software Title=\"Pavlune\"");
     QCOMPARE(about.text.split("\n\r", Qt::SkipEmptyParts),
-             (QStringList{"MajorVer=1", "MinorVer=0", "RevisionVer=0",
+             (QStringList{"MajorVer=" + version.value(0), "MinorVer=" + version.value(1),
+                          "RevisionVer=" + version.value(2),
                           "VersionComments=\"Records the letter keys A to Z with the time of day "
                           "to the hundredth of a second.\"",
                           "VersionCompanyName=\"The Pavlune developers\"",
