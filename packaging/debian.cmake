@@ -3,8 +3,13 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pavlune)
 set(CPACK_PACKAGE_VENDOR "Pavlune")
-set(CPACK_PACKAGE_CONTACT "Pavlune developers <developers@pavlune.org>")
-set(CPACK_PACKAGE_HOMEPAGE_URL "https://pavlune.org/")
+# Pavlune has no home page or mail address of its own, and the package makes
+# none up. Whoever builds it for others gives their own address
+# (-DPAVLUNE_PACKAGE_MAINTAINER=...); the one by default lies in the reserved
+# .invalid domain, which no mail reaches.
+set(PAVLUNE_PACKAGE_MAINTAINER "The Pavlune developers <developers@pavlune.invalid>"
+    CACHE STRING "The Debian package's maintainer and changelog signer, Name <address>")
+set(CPACK_PACKAGE_CONTACT "${PAVLUNE_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "records live events as held letter keys, to the hundredth of a second")
 # The long description; cpack puts the summary above it and indents it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
@@ -15,6 +20,11 @@ to the hundredth of a second, measures how long each key was held, and shows
 a live record that is saved as a tab-separated text file.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The control files get the modes Debian's policy gives them, whatever the
+# umask, and cpack gives every file to root. The folders keep the modes they
+# were made with, so ./package makes them under umask 022: rwxr-xr-x.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Not linked, so dpkg-shlibdeps cannot see them: Qt's Wayland platform and a font.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, fonts-dejavu-core")
