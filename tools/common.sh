@@ -6,8 +6,9 @@ PAVLUNE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libgl-dev fonts-dejavu-core)
 # The format check of ./test.
 FORMAT_PACKAGES=(clang-format)
-# The validators of the installed desktop entry and metainfo (./test).
-INSTALL_CHECK_PACKAGES=(desktop-file-utils appstream)
+# The validators of the installed desktop entry and metainfo, and Debian's
+# package checker (./test).
+INSTALL_CHECK_PACKAGES=(desktop-file-utils appstream lintian)
 # What ./package needs beyond the build: cpack's dpkg-shlibdeps and file.
 PACKAGE_PACKAGES=(dpkg-dev file)
 
