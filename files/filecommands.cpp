@@ -108,8 +108,6 @@ QString FileCommands::writeRecord(const QString &path) const
     };
     for (std::size_t i = 0; i < m_record.size(); ++i) {
         const std::string_view row = m_record[i];
-        if (row.empty())
-            break;
         if (used + row.size() + 2 > kBlockSize) {
             if (QString error = flush(); !error.isEmpty())
                 return error;

@@ -61,6 +61,8 @@ private slots:
     void clearActions();
     void saveActionsFailureKeepsOldFile();
     void recordFileBytes();
+    void everyRowSaved_data();
+    void everyRowSaved();
     void proposedNames_data();
     void proposedNames();
     void proposalOnlyWithAutoSave();
@@ -294,6 +296,30 @@ void TestFileCommands::recordFileBytes()
     QVERIFY(header.commands.saveRecord());
     QCOMPARE(header.read("header.txt"),
              QByteArray("Key/Time\tTime\t\tTimeDiff\tON/OFF\tAction\r\n"));
+}
+
+void TestFileCommands::everyRowSaved_data()
+{
+    QTest::addColumn<QStringList>("restored");
+    QTest::newRow("empty row in the middle") << QStringList{"first", "", "after"};
+    QTest::newRow("empty rows at the end") << QStringList{"first", "", ""};
+    QTest::newRow("a NUL character") << QStringList{QStringLiteral("a") + QChar(0) + "b", "c"};
+}
+
+void TestFileCommands::everyRowSaved()
+{
+    QFETCH(QStringList, restored);
+    Fixture f;
+    std::vector<std::string> rows;
+    for (const QString &row : restored)
+        rows.push_back(row.toStdString());
+    f.recorder.restoreRows(rows, LocalReading{});
+    QCOMPARE(f.recorder.rows().size(), std::size_t(restored.size() + 1));
+
+    f.dialogs.answers << f.path("record.txt");
+    QVERIFY(f.commands.saveRecord());
+    const QByteArray header("Key/Time\tTime\t\tTimeDiff\tON/OFF\tAction\r\n");
+    QCOMPARE(f.read("record.txt"), header + restored.join("\r\n").toUtf8() + "\r\n");
 }
 
 void TestFileCommands::proposedNames_data()
