@@ -50,13 +50,6 @@ void syncDescriptor(int descriptor)
     }
 }
 
-// A new entry in a folder reaches the disk with the folder's own sync.
-void syncFolder(const QString &folder)
-{
-    syncDescriptor(
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-}
-
 QByteArray actionFileBytes(const ActionTable &actions)
 {
     QByteArray bytes;

@@ -4,6 +4,12 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace pavlune {
 
 void appendLine(QByteArray &out, QStringView line)
@@ -65,7 +71,27 @@ QString SafeFileWriter::commit()
     // that a power cut right after a save cannot leave an empty file.
     if (!m_file.commit())
         return failure(m_file.errorString());
+    // The rename took place in the folder of the file a link names.
+    const QFileInfo written(m_path);
+    const QString canonical = written.canonicalFilePath();
+    const QString folder =
+        canonical.isEmpty() ? written.absolutePath() : QFileInfo(canonical).absolutePath();
+    if (QString reason = syncFolder(folder); !reason.isEmpty())
+        return QStringLiteral("Could not write %1: its folder could not be synced to the disk: %2.")
+            .arg(quotedPath(m_path), reason);
     return {};
+}
+
+QString syncFolder(const QString &folder)
+{
+    const int descriptor =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    const bool synced = ::fsync(descriptor) == 0 || errno == EINVAL;
+    const int error = errno;
+    ::close(descriptor);
+    return synced ? QString() : QString::fromLocal8Bit(std::strerror(error));
 }
 
 QString writeFileSafely(const QString &path, QByteArrayView bytes)

@@ -43,6 +43,8 @@ private slots:
     void writesTheBytesGiven();
     void failureKeepsTheOldFile_data();
     void failureKeepsTheOldFile();
+    void syncFolderTellsWhyNot_data();
+    void syncFolderTellsWhyNot();
 };
 
 void TestSaveFile::keepsPermissions_data()
@@ -152,6 +154,28 @@ void TestSaveFile::failureKeepsTheOldFile()
     QVERIFY2(error.contains(reason), qPrintable(error));
     QCOMPARE(contents(path), QByteArray("earlier\r\n"));
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"record.txt"});
+}
+
+// A sync cannot be seen from here; a folder that cannot be synced is reported.
+void TestSaveFile::syncFolderTellsWhyNot_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason"); // empty for success
+    QTest::newRow("a folder") << "records" << QString();
+    QTest::newRow("a missing folder") << "gone"
+                                      << "No such file or directory";
+    QTest::newRow("a file") << "records/record.txt"
+                            << "Not a directory";
+}
+
+void TestSaveFile::syncFolderTellsWhyNot()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("records"));
+    QVERIFY(writeFileSafely(dir.filePath("records/record.txt"), "row\r\n").isEmpty());
+    QCOMPARE(syncFolder(dir.filePath(name)), reason);
 }
 
 QTEST_GUILESS_MAIN(TestSaveFile)
