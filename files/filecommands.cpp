@@ -1,15 +1,49 @@
 #include "files/filecommands.h"
 
+#include "files/filemessages.h"
 #include "files/savefile.h"
 #include "files/textlines.h"
 #include "recording/actiontable.h"
 #include "recording/recordlist.h"
 #include "recording/timetexts.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <cstring>
 #include <memory>
 
 namespace pavlune {
+
+namespace {
+
+// The absolute path with every link resolved, also where its last parts do
+// not exist yet.
+QString resolvedPath(const QString &path)
+{
+    QFileInfo info(QFileInfo(path).absoluteFilePath());
+    QString rest;
+    for (int links = 0; !info.isRoot();) {
+        if (const QString canonical = info.canonicalFilePath(); !canonical.isEmpty())
+            return QDir::cleanPath(canonical + rest);
+        if (info.isSymLink() && ++links < 40) { // a link to what does not exist yet
+            info = QFileInfo(info.symLinkTarget());
+            continue;
+        }
+        rest.prepend(QLatin1Char('/') + info.fileName());
+        info = QFileInfo(info.absolutePath());
+    }
+    return QDir::cleanPath(QLatin1Char('/') + rest);
+}
+
+bool isInFolder(const QString &path, const QString &folder)
+{
+    const QString resolvedFolder = resolvedPath(folder);
+    const QString resolved = resolvedPath(path);
+    return resolved == resolvedFolder || resolved.startsWith(resolvedFolder + u'/');
+}
+
+} // namespace
 
 FileCommands::FileCommands(Dialogs &dialogs, TimeTexts &timeTexts, const RecordList &record,
                            CommandTarget *target)
@@ -30,6 +64,21 @@ QString FileCommands::proposedRecordName(const QString &actionFileName, const st
     if (stem.isEmpty())
         stem = QString::fromLatin1(kProgramName);
     return stem + QLatin1Char(' ') + QString::fromStdString(fileId);
+}
+
+bool FileCommands::chooseSaveOutsideJournal(FileDialogState &state, const QString &files)
+{
+    const QString before = state.fileName;
+    if (!m_dialogs.chooseSave(state))
+        return false;
+    if (m_journalFolder.isEmpty() || !isInFolder(state.fileName, m_journalFolder))
+        return true;
+    m_dialogs.message(QStringLiteral("%1 cannot be saved in Pavlune's journal folder %2: it holds "
+                                     "the safety copies of unsaved rows, which Pavlune deletes. "
+                                     "Choose another folder.")
+                          .arg(files, quotedPath(m_journalFolder)));
+    state.fileName = before;
+    return false;
 }
 
 void FileCommands::loadActions()
@@ -70,7 +119,7 @@ void FileCommands::loadActions()
 void FileCommands::saveActions()
 {
     m_actionDialog.filter = QString::fromLatin1(kActionFilter);
-    if (m_dialogs.chooseSave(m_actionDialog)) {
+    if (chooseSaveOutsideJournal(m_actionDialog, QStringLiteral("Action files"))) {
         QByteArray bytes;
         for (int keyIndex = 0; keyIndex < kKeyCount; ++keyIndex)
             appendLine(bytes, QStringView(m_target->actionText(keyIndex)));
@@ -136,7 +185,7 @@ bool FileCommands::saveRecord()
         m_recordDialog.fileName =
             proposedRecordName(m_actionDialog.fileName, m_timeTexts.recordFileId());
     bool written = false;
-    if (m_dialogs.chooseSave(m_recordDialog)) {
+    if (chooseSaveOutsideJournal(m_recordDialog, QStringLiteral("Records"))) {
         const QString error = writeRecord(m_recordDialog.fileName);
         if (error.isEmpty())
             written = true;

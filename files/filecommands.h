@@ -37,6 +37,8 @@ public:
 
     // The window the commands work on; it comes after the commands are made.
     void setTarget(CommandTarget *target) { m_target = target; }
+    // The folder of the journal, which deletes its files: no save goes there.
+    void setJournalFolder(const QString &folder) { m_journalFolder = folder; }
 
     FileDialogState &actionDialog() { return m_actionDialog; } // CommonDialog1
     FileDialogState &recordDialog() { return m_recordDialog; } // CommonDialog2
@@ -54,6 +56,9 @@ public:
     static QString proposedRecordName(const QString &actionFileName, const std::string &fileId);
 
 private:
+    // The Save dialog, as Dialogs::chooseSave(); a file in the journal folder is
+    // refused with a message and counts as nothing chosen.
+    bool chooseSaveOutsideJournal(FileDialogState &state, const QString &files);
     // The record's rows, one a line; empty on success, else why not.
     QString writeRecord(const QString &path) const;
 
@@ -61,6 +66,7 @@ private:
     Dialogs &m_dialogs;
     TimeTexts &m_timeTexts;
     const RecordList &m_record;
+    QString m_journalFolder;
     FileDialogState m_actionDialog;
     FileDialogState m_recordDialog;
 };

@@ -7,6 +7,7 @@ Session::Session(Clock &clock, TimeForm timeForm, Dialogs &dialogs, QString jour
       fileCommands(dialogs, timeTexts, recorder.rows()),
       journal(std::move(journalFolder), timeTexts.form())
 {
+    fileCommands.setJournalFolder(journal.folder());
     journal.setActions(actions);
     actions.setChangeListener([this] { journal.setActions(actions); });
 }

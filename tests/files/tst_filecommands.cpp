@@ -1,9 +1,12 @@
 #include "common/commandsfixture.h"
 #include "common/fakeclock.h"
+#include "common/faketarget.h"
 #include "common/scripteddialogs.h"
 #include "files/filecommands.h"
 #include "files/savefile.h"
+#include "files/session.h"
 #include "recording/keyrecorder.h"
+#include "recording/recordlist.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -29,6 +32,12 @@ struct Fixture : CommandsFixture<ScriptedDialogs>
         commands.loadActions();
     }
 };
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
 
 QStringList lettersWithAccents()
 {
@@ -67,6 +76,8 @@ private slots:
     void proposedNames();
     void proposalOnlyWithAutoSave();
     void recordFailureKeepsOldFile();
+    void noSaveIntoTheJournalFolder_data();
+    void noSaveIntoTheJournalFolder();
 };
 
 void TestFileCommands::roundTripOf26Texts()
@@ -369,6 +380,80 @@ void TestFileCommands::recordFailureKeepsOldFile()
     QVERIFY(f.dialogs.messages[0].contains("folder.txt"));
     QCOMPARE(f.read("record.txt"), QByteArray("earlier\r\n"));
     QCOMPARE(f.target.steps, (QStringList{"settings", "focus"}));
+}
+
+void TestFileCommands::noSaveIntoTheJournalFolder_data()
+{
+    QTest::addColumn<bool>("record"); // else the action texts
+    QTest::addColumn<bool>("liveJournal");
+    QTest::addColumn<QString>("chosen"); // in the test's folder; "" for the live journal
+    QTest::addColumn<bool>("refused");
+    for (const bool record : {true, false}) {
+        const char *files = record ? "record" : "actions";
+        QTest::addRow("%s onto the live journal", files) << record << true << "" << true;
+        QTest::addRow("%s into the journal folder", files)
+            << record << true << "data/journal/new.txt" << true;
+        QTest::addRow("%s through a link to it", files)
+            << record << true << "shortcut/journal/new.txt" << true;
+        QTest::addRow("%s into the journal folder not made yet", files)
+            << record << false << "data/journal/new.txt" << true;
+        QTest::addRow("%s into a folder in it", files)
+            << record << true << "data/journal/old/new.txt" << true;
+        QTest::addRow("%s beside it", files) << record << true << "data/journal.txt" << false;
+        QTest::addRow("%s elsewhere", files) << record << true << "new.txt" << false;
+    }
+}
+
+void TestFileCommands::noSaveIntoTheJournalFolder()
+{
+    QFETCH(bool, record);
+    QFETCH(bool, liveJournal);
+    QFETCH(QString, chosen);
+    QFETCH(bool, refused);
+    QTemporaryDir dir;
+    const QString journalFolder = dir.filePath("data/journal");
+    QVERIFY(QDir().mkpath(dir.filePath("data")));
+    QVERIFY(QFile::link(dir.filePath("data"), dir.filePath("shortcut")));
+    FakeClock clock;
+    ScriptedDialogs dialogs;
+    FakeTarget target;
+    Session session(clock, TimeForm{}, dialogs, journalFolder);
+    session.fileCommands.setTarget(&target);
+    session.recorder.ensureHeader();
+    session.recorder.keyDown('A');
+    if (liveJournal) {
+        const RecordList &rows = session.recorder.rows();
+        QCOMPARE(session.journal.append(rows, 1, rows.size() - 1), QString());
+    }
+    const QString path = chosen.isEmpty() ? session.journal.path() : dir.filePath(chosen);
+    const QByteArray before = QFileInfo::exists(path) ? contentsOf(path) : "<missing>";
+    FileDialogState &state =
+        record ? session.fileCommands.recordDialog() : session.fileCommands.actionDialog();
+    state.fileName = QStringLiteral("/earlier/name");
+    target.autoSave = false;
+
+    dialogs.answers << path;
+    if (record)
+        QCOMPARE(session.fileCommands.saveRecord(), !refused);
+    else
+        session.fileCommands.saveActions();
+    QCOMPARE(target.steps, (QStringList{"settings", "focus"}));
+    if (refused) {
+        QCOMPARE(dialogs.messages,
+                 QStringList{(record ? "Records" : "Action files") +
+                             QStringLiteral(" cannot be saved in Pavlune's journal folder \"%1\": "
+                                            "it holds the safety copies of unsaved rows, which "
+                                            "Pavlune deletes. Choose another folder.")
+                                 .arg(journalFolder)});
+        QCOMPARE(QFileInfo::exists(path) ? contentsOf(path) : "<missing>", before);
+        // As after a cancel, the dialog keeps the name it had.
+        QCOMPARE(state.fileName, "/earlier/name");
+    } else {
+        QCOMPARE(dialogs.messages, QStringList{});
+        QCOMPARE(contentsOf(path).count("\r\n"), record ? 2 : kKeyCount);
+        QCOMPARE(state.fileName, path);
+    }
+    QCOMPARE(QFileInfo::exists(journalFolder), liveJournal);
 }
 
 QTEST_APPLESS_MAIN(TestFileCommands)
