@@ -32,13 +32,9 @@ bool isContinuation(char byte)
     return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
 }
 
-} // namespace
-
 bool hasBytesAbove7F(QByteArrayView bytes)
 {
-    // Eight bytes at a time: the bytes after the lines an action file uses are
-    // looked at only for this, and a byte at a time made "Load Actions" of a
-    // 65000-byte file take 3 times reading it (./bench).
+    // Eight bytes at a time: most lines are ASCII, and this is all they need.
     quint64 seen = 0;
     qsizetype i = 0;
     for (; i + 8 <= bytes.size(); i += 8) {
@@ -51,11 +47,13 @@ bool hasBytesAbove7F(QByteArrayView bytes)
     return (seen & 0x8080808080808080ULL) != 0;
 }
 
-TextEncoding encodingOf(QByteArrayView bytes, bool hasBytesAbove7F)
+} // namespace
+
+TextEncoding encodingOf(QByteArrayView line)
 {
-    if (!hasBytesAbove7F)
+    if (!hasBytesAbove7F(line))
         return TextEncoding::Ascii;
-    return bytes.isValidUtf8() ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+    return line.isValidUtf8() ? TextEncoding::Utf8 : TextEncoding::Windows1252;
 }
 
 QString decodeLine(QByteArrayView bytes, TextEncoding encoding)

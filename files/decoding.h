@@ -5,9 +5,10 @@
 
 namespace pavlune {
 
-// How the bytes of a text file are read: UTF-8 when they are valid UTF-8 (an
-// all-ASCII text is both, one character a byte), else Windows-1252, the code
-// page of files made on Windows systems.
+// How the bytes of a line of a text file are read: UTF-8 when they are valid
+// UTF-8 (an all-ASCII line is both, one character a byte), else Windows-1252,
+// the code page of files made on Windows systems. Each line is read on its own,
+// so that a stray byte in one line never changes how another reads.
 enum class TextEncoding
 {
     Ascii,
@@ -15,15 +16,11 @@ enum class TextEncoding
     Windows1252
 };
 
-// Whether any byte is above 0x7F, so that the text is no plain ASCII.
-bool hasBytesAbove7F(QByteArrayView bytes);
+// The encoding of one line's bytes.
+TextEncoding encodingOf(QByteArrayView line);
 
-// The encoding of a whole text; the caller that has looked at every byte
-// already says whether any is above 0x7F.
-TextEncoding encodingOf(QByteArrayView bytes, bool hasBytesAbove7F);
-
-// The bytes of one line, decoded as the whole text's encoding says. A
-// byte-order mark inside the text stays a character.
+// The bytes of one line, decoded as the encoding says. A byte-order mark
+// inside the text stays a character.
 QString decodeLine(QByteArrayView bytes, TextEncoding encoding);
 
 // The start of decodeLine()'s result: at most maxLength UTF-16 code units

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -54,14 +55,13 @@ struct LineEnds
 #ifdef PAVLUNE_X86_BLOCKS
 // The line scan looks at whole blocks of 64 bytes and at each byte up to CR
 // (0x0D), which takes in LF. It stops after the block where maxLines ends are
-// found, returns where it stopped and sets highBit when it passed a byte above
-// ASCII. Finding the bytes by masks rather than testing each one keeps the
-// scan of a long file well below the cost of reading it.
+// found and returns where it stopped. Finding the bytes by masks rather than
+// testing each one keeps the scan of a long file well below the cost of
+// reading it.
 qsizetype scanBlocks(const char *data, qsizetype begin, qsizetype size, qsizetype maxLines,
-                     LineEnds &ends, bool &highBit)
+                     LineEnds &ends)
 {
     const __m128i crOrBelow = _mm_set1_epi8('\r');
-    __m128i high = _mm_setzero_si128();
     qsizetype i = begin;
     qsizetype count = ends.count;
     qsizetype *out = ends.out;
@@ -71,7 +71,6 @@ qsizetype scanBlocks(const char *data, qsizetype begin, qsizetype size, qsizetyp
         for (int part = 0; part < 4; ++part) {
             const __m128i chunk =
                 _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i + 16 * part));
-            high = _mm_or_si128(high, chunk);
             const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(chunk, crOrBelow), chunk);
             candidates |= quint64(unsigned(_mm_movemask_epi8(low))) << (16 * part);
         }
@@ -88,7 +87,6 @@ qsizetype scanBlocks(const char *data, qsizetype begin, qsizetype size, qsizetyp
             break;
     }
     ends.count = count;
-    highBit = _mm_movemask_epi8(high) != 0;
     return i;
 }
 
@@ -98,46 +96,32 @@ qsizetype scanBlocks(const char *data, qsizetype begin, qsizetype size, qsizetyp
 
 TextLines::TextLines(QByteArray bytes, qsizetype maxLines) : m_bytes(std::move(bytes))
 {
-    const char *data = m_bytes.constData();
-    const qsizetype size = m_bytes.size();
-    // A byte-order mark is skipped when the text is UTF-8, so the decoding
-    // must be known before the lines; otherwise it is learnt while finding them.
-    const bool byteOrderMark = size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0;
-    if (byteOrderMark) {
-        m_encoding = encodingOf(m_bytes, true);
-        m_begin = m_encoding == TextEncoding::Utf8 ? 3 : 0;
-    }
-    const auto [scanned, highBit] = findLineEnds(maxLines);
-    if (!byteOrderMark) {
-        // Bytes past the lines asked for count too.
-        const bool restHigh = hasBytesAbove7F(QByteArrayView(data + scanned, size - scanned));
-        m_encoding = encodingOf(m_bytes, highBit || restHigh);
-    }
+    if (m_bytes.startsWith("\xEF\xBB\xBF"))
+        m_begin = 3;
+    findLineEnds(maxLines);
 }
 
-std::pair<qsizetype, bool> TextLines::findLineEnds(qsizetype maxLines)
+void TextLines::findLineEnds(qsizetype maxLines)
 {
     const char *data = m_bytes.constData();
     const qsizetype size = m_bytes.size();
     if (maxLines == 0)
-        return {m_begin, false};
+        return;
 
     LineEnds ends{m_ends};
     m_ends.resize(maxLines > 0 ? maxLines + LineEnds::kBlock : size / 64 + LineEnds::kBlock);
     ends.out = m_ends.data();
     qsizetype i = m_begin;
-    bool highBit = false;
 #ifdef PAVLUNE_X86_BLOCKS
-    i = scanBlocks(data, i, size, maxLines, ends, highBit);
+    i = scanBlocks(data, i, size, maxLines, ends);
 #endif
     for (; i < size && !(maxLines > 0 && ends.count >= maxLines); ++i) {
-        highBit |= static_cast<unsigned char>(data[i]) >= 0x80;
         ends.makeRoomForBlock();
         takeLineEnd(data, m_begin, size, i, ends.out, ends.count);
     }
     if (maxLines > 0 && ends.count >= maxLines) {
         m_ends.resize(maxLines);
-        return {i, highBit};
+        return;
     }
     // The last line may lack its end.
     if ((ends.count == 0 ? m_begin : startAfter(ends.out[ends.count - 1])) < size) {
@@ -145,34 +129,30 @@ std::pair<qsizetype, bool> TextLines::findLineEnds(qsizetype maxLines)
         ends.out[ends.count++] = size << 1;
     }
     m_ends.resize(ends.count);
-    return {size, highBit};
 }
 
-qsizetype TextLines::lineStart(qsizetype index) const
+QByteArrayView TextLines::lineAt(qsizetype index) const
 {
-    return index == 0 ? m_begin : startAfter(m_ends[index - 1]);
+    const qsizetype start = index == 0 ? m_begin : startAfter(m_ends[index - 1]);
+    return QByteArrayView(m_bytes.constData() + start, (m_ends.at(index) >> 1) - start);
 }
 
 QString TextLines::at(qsizetype index) const
 {
-    const qsizetype start = lineStart(index);
-    const qsizetype length = (m_ends.at(index) >> 1) - start;
-    return decodeLine(QByteArrayView(m_bytes.constData() + start, length), m_encoding);
+    const QByteArrayView line = lineAt(index);
+    return decodeLine(line, encodingOf(line));
 }
 
 QString TextLines::startAt(qsizetype index, qsizetype maxLength, bool *goesOn) const
 {
-    const qsizetype start = lineStart(index);
-    const qsizetype length = (m_ends.at(index) >> 1) - start;
-    return decodeLineStart(QByteArrayView(m_bytes.constData() + start, length), m_encoding,
-                           maxLength, goesOn);
+    const QByteArrayView line = lineAt(index);
+    return decodeLineStart(line, encodingOf(line), maxLength, goesOn);
 }
 
 qsizetype TextLines::lengthAt(qsizetype index) const
 {
-    const qsizetype start = lineStart(index);
-    const qsizetype length = (m_ends.at(index) >> 1) - start;
-    return decodedLength(QByteArrayView(m_bytes.constData() + start, length), m_encoding);
+    const QByteArrayView line = lineAt(index);
+    return decodedLength(line, encodingOf(line));
 }
 
 qsizetype TextLines::longest() const

@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <utility>
-
 namespace pavlune {
 
 // The largest file the action boxes or the help editor take.
@@ -17,13 +15,13 @@ inline constexpr char kTooLargeMessage[] = "The file is too large to open.";
 // The lines of a text held as its bytes, with where each line lies: a line is
 // decoded only when asked for, so that a long file costs one pass over its
 // bytes. CR LF, a lone CR and a lone LF each end a line, and the last line may
-// lack its end; a UTF-8 byte-order mark at the start is skipped.
+// lack its end; a UTF-8 byte-order mark at the start is skipped. Each line is
+// decoded on its own (see TextEncoding), so that a stray byte spoils no other.
 class TextLines
 {
 public:
     TextLines() = default;
-    // Finds the lines of the bytes, all of them or only the first maxLines;
-    // the decoding is chosen from all the bytes.
+    // Finds the lines of the bytes, all of them or only the first maxLines.
     explicit TextLines(QByteArray bytes, qsizetype maxLines = -1);
 
     qsizetype size() const { return m_ends.size(); }
@@ -38,9 +36,9 @@ public:
     QStringList toStringList() const;
 
 private:
-    // Where the scan stopped, and whether it met a byte above ASCII.
-    std::pair<qsizetype, bool> findLineEnds(qsizetype maxLines);
-    qsizetype lineStart(qsizetype index) const;
+    void findLineEnds(qsizetype maxLines);
+    // The bytes of a line, without its end.
+    QByteArrayView lineAt(qsizetype index) const;
     // Where the line after the end lies.
     static qsizetype startAfter(qsizetype end) { return (end >> 1) + 1 + (end & 1); }
 
@@ -49,7 +47,6 @@ private:
     // Where each line ends (its CR or LF, or the text's end), shifted up a bit,
     // with the low bit set where the end is a CR LF.
     QList<qsizetype> m_ends;
-    TextEncoding m_encoding = TextEncoding::Ascii;
 };
 
 struct TextFileContent

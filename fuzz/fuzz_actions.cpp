@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(window.target.steps.isEmpty());
         return 0;
     }
-    const QStringList lines = splitLines(decodeText(FuzzFile::bytes(data, size)));
+    const QStringList lines = readLines(FuzzFile::bytes(data, size));
     if (lines.isEmpty()) {
         // Nothing to load: said so, and nothing changed.
         FUZZ_CHECK(window.dialogs.messages.size() == 1);

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // The viewer lists every line, whatever the size.
     const TextFileContent viewer = readTextFile(file.path());
     FUZZ_CHECK(viewer.read());
-    FUZZ_CHECK(viewer.lines == splitLines(decodeText(FuzzFile::bytes(data, size))));
+    FUZZ_CHECK(viewer.lines == readLines(FuzzFile::bytes(data, size)));
 
     const TextFileContent editor = readTextFile(file.path(), kLoadSizeLimit);
     if (qint64(size) > kLoadSizeLimit) {

@@ -9,12 +9,13 @@
 
 namespace pavlune {
 
-// UTF-8 when the bytes are valid UTF-8 (a byte-order mark is skipped), else
-// Windows-1252, the code page of files made on Windows systems.
+// One line's bytes: UTF-8 when they are valid UTF-8, else Windows-1252, the
+// code page of files made on Windows systems.
 QString decodeText(QByteArrayView bytes);
 
-// The lines of a text: CR LF, a lone CR and a lone LF each end a line, and the
-// last line may lack its end. An empty text has no lines.
-QStringList splitLines(QStringView text);
+// The lines of a text file, each decoded on its own: CR LF, a lone CR and a
+// lone LF each end a line, and the last line may lack its end. An empty text
+// has no lines; a UTF-8 byte-order mark at its start is skipped.
+QStringList readLines(QByteArrayView bytes);
 
 } // namespace pavlune

@@ -112,6 +112,28 @@ void TestFileCommands::loadedFiles_data()
                                   << QStringList{QString::fromUtf8("Café"),
                                                  QString::fromUtf8("Nähe"),
                                                  QString::fromUtf8("€ 5")};
+    // Each line is UTF-8 or Windows-1252 on its own: a stray byte (a file made
+    // on Windows, a torn write) spoils no other line.
+    QTest::newRow("windows-1252 line among utf-8 lines")
+        << QByteArray("\xC3\x9C"
+                      "ber\r\nCaf\xE9\r\n\xE2\x82\xAC 5\r\n")
+        << QStringList{QString::fromUtf8("Über"), QString::fromUtf8("Café"),
+                       QString::fromUtf8("€ 5")};
+    QTest::newRow("utf-8 lines after a windows-1252 line")
+        << QByteArray("N\xE4he\r\n\xC3\x9C"
+                      "ber\r\nT\xC3\xBCr\r\n")
+        << QStringList{QString::fromUtf8("Nähe"), QString::fromUtf8("Über"),
+                       QString::fromUtf8("Tür")};
+    QTest::newRow("utf-8 cut short in the last line")
+        << QByteArray("\xC3\x9C"
+                      "ber\r\nT\xC3\xBCr\r\nT\xC3")
+        << QStringList{QString::fromUtf8("Über"), QString::fromUtf8("Tür"),
+                       QString::fromUtf8("TÃ")};
+    QTest::newRow("byte-order mark, then a windows-1252 line")
+        << QByteArray("\xEF\xBB\xBF"
+                      "Caf\xE9\r\n\xC3\x9C"
+                      "ber\r\nx")
+        << QStringList{QString::fromUtf8("Café"), QString::fromUtf8("Über"), "x"};
     QTest::newRow("LF only") << QByteArray("one\ntwo\nthree\n")
                              << QStringList{"one", "two", "three"};
     QTest::newRow("lone CR, last line unended")
@@ -126,6 +148,13 @@ void TestFileCommands::loadedFiles()
     f.write("in.act", bytes);
     f.load("in.act");
     QCOMPARE(f.target.actions.mid(0, 3), firstThree);
+    // Saved and loaded again, they stay as they were.
+    f.dialogs.answers << f.path("again.act");
+    f.commands.saveActions();
+    Fixture g;
+    g.dialogs.answers << f.path("again.act");
+    g.commands.loadActions();
+    QCOMPARE(g.target.actions.mid(0, 3), firstThree);
 }
 
 void TestFileCommands::loadEndsByLineCount_data()

@@ -17,7 +17,7 @@ namespace {
 
 QStringList reference(const QByteArray &bytes)
 {
-    return splitLines(decodeText(bytes));
+    return readLines(bytes);
 }
 
 // The index of the first of the longest lines, as the help viewer sizes its rows.
@@ -104,6 +104,9 @@ void TestTextLines::sameAsPlainReader_data()
     QTest::newRow("byte-order mark, not utf-8") << QByteArray("\xEF\xBB\xBF\xE9t\xE9\r\n");
     QTest::newRow("windows-1252 late in a long file")
         << QByteArray("line\r\n").repeated(500) + "Caf\xE9\r\n";
+    QTest::newRow("utf-8 lines around a windows-1252 line")
+        << QByteArray("\xC3\x9C"
+                      "ber\r\n\xE9t\xE9 \x80\x80\x80\r\n\xE2\x82\xAC\xE2\x82\xAC\r\n");
     QTest::newRow("utf-8 cut short at the end") << block + "\xE2\x82";
     QTest::newRow("four-byte utf-8") << QByteArray("\xF0\x9F\x98\x80 smile\n\xF0\x9F\x98\x80");
     QTest::newRow("overlong utf-8") << QByteArray("\xC0\xAF\r\n");
@@ -146,7 +149,7 @@ void TestTextLines::firstLinesOnly_data()
     QTest::newRow("26 of 40") << lines << 26;
     QTest::newRow("all of 40") << lines << 40;
     QTest::newRow("more than there are") << lines << 50;
-    // The decoding still follows the whole file.
+    // Each line is decoded on its own: a stray byte after them changes nothing.
     QTest::newRow("windows-1252 after the lines taken") << "Caf\xC3\xA9\r\n" + lines + "\xE9" << 2;
     QTest::newRow("CR LF split by the count") << QByteArray("a\r\nb\r\nc") << 1;
 }
@@ -176,7 +179,7 @@ void TestTextLines::decode()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
-    // The decoding follows the whole text; these texts are one line each.
+    // Each of these texts is one line.
     QCOMPARE(TextLines(bytes).toStringList(), QStringList{text});
 }
 
