@@ -5,7 +5,6 @@
 #include "common/referencetext.h"
 #include "files/helpfile.h"
 #include "files/savefile.h"
-#include "files/textlines.h"
 
 using namespace pavlune;
 
@@ -15,33 +14,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     static const QString savedPath = file.folder() + QStringLiteral("/saved.txt");
     file.write(data, size);
 
-    // The viewer lists every line, whatever the size.
-    const TextFileContent viewer = readTextFile(file.path());
-    FUZZ_CHECK(viewer.read());
-    FUZZ_CHECK(viewer.lines == readLines(FuzzFile::bytes(data, size)));
-
-    const TextFileContent editor = readTextFile(file.path(), kLoadSizeLimit);
+    // Both windows take the file whole, or refuse it unread when it is too large.
+    const TextFileLines help = readHelpFile(file.path());
     if (qint64(size) > kLoadSizeLimit) {
-        FUZZ_CHECK(editor.status == TextFileContent::Status::TooLarge);
-        FUZZ_CHECK(editor.lines.isEmpty());
+        FUZZ_CHECK(help.status == TextFileLines::Status::TooLarge);
+        FUZZ_CHECK(help.lines.isEmpty());
         return 0;
     }
-    FUZZ_CHECK(editor.read());
-    FUZZ_CHECK(editor.lines == viewer.lines);
-    const QString text = editor.lines.join(QStringLiteral("\r\n"));
+    FUZZ_CHECK(help.read());
+    const QStringList lines = help.lines.toStringList();
+    FUZZ_CHECK(lines == readLines(FuzzFile::bytes(data, size)));
+    const QString text = lines.join(QStringLiteral("\r\n"));
 
     // The save writes the text and one CR LF, which the next load does not
     // turn into an extra line: the editor shows the same text again.
     QByteArray saved;
     appendLine(saved, QStringView(text));
     FUZZ_CHECK(writeFileSafely(savedPath, saved).isEmpty());
-    const TextFileContent reloaded = readTextFile(savedPath, kLoadSizeLimit);
+    const TextFileLines reloaded = readHelpFile(savedPath);
     if (saved.size() > kLoadSizeLimit) {
-        FUZZ_CHECK(reloaded.status == TextFileContent::Status::TooLarge);
+        FUZZ_CHECK(reloaded.status == TextFileLines::Status::TooLarge);
         return 0;
     }
     FUZZ_CHECK(reloaded.read());
-    if (!startsWithByteOrderMark(editor.lines))
-        FUZZ_CHECK(reloaded.lines.join(QStringLiteral("\r\n")) == text);
+    if (!startsWithByteOrderMark(lines))
+        FUZZ_CHECK(reloaded.lines.toStringList().join(QStringLiteral("\r\n")) == text);
     return 0;
 }

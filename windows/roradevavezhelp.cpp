@@ -1,10 +1,12 @@
 #include "windows/roradevavezhelp.h"
 
-#include "files/textlines.h"
+#include "files/dialogs.h"
+#include "files/helpfile.h"
 #include "windows/activationtracker.h"
 #include "windows/helpfont.h"
 #include "windows/linelistview.h"
 #include "windows/paintedtext.h"
+#include "windows/qtdialogs.h"
 #include "windows/roradevavezhelpedit.h"
 #include "windows/twips.h"
 
@@ -80,7 +82,9 @@ QFont editHelpFont()
 RoradeVavezHelp::RoradeVavezHelp(ActivationTracker &tracker, Dialogs *dialogs, TimeTexts &timeTexts,
                                  const QString &helpFilePath, QWidget *parent)
     : QWidget(parent, Qt::Window), m_tracker(tracker), m_givenDialogs(dialogs),
-      m_timeTexts(timeTexts), m_helpFilePath(helpFilePath)
+      m_ownDialogs(dialogs ? nullptr : std::make_unique<QtDialogs>(this)),
+      m_dialogs(dialogs ? *dialogs : *m_ownDialogs), m_timeTexts(timeTexts),
+      m_helpFilePath(helpFilePath)
 {
     setWindowTitle(QStringLiteral("Pavlune Help"));
     // Closing the main window ends the program, whether the help is open or not.
@@ -136,7 +140,11 @@ bool RoradeVavezHelp::eventFilter(QObject *watched, QEvent *event)
 
 void RoradeVavezHelp::loadHelp()
 {
-    TextFileLines content = readTextLines(m_helpFilePath);
+    TextFileLines content = readHelpFile(m_helpFilePath);
+    if (content.status == TextFileLines::Status::TooLarge) {
+        m_dialogs.message(QString::fromLatin1(kTooLargeMessage));
+        return;
+    }
     // A missing help file leaves the list empty; one that is there but cannot
     // be read says why.
     QString message;

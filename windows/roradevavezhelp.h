@@ -17,7 +17,8 @@ class RoradeVavezHelpEdit;
 class TimeTexts;
 
 // The help viewer: the help file, one list entry per line, reloaded on every
-// activation. Its "Edit Help" label opens the help editor beside it.
+// activation; a file too large for the editor is refused here too. Its "Edit
+// Help" label opens the help editor beside it.
 class RoradeVavezHelp : public QWidget
 {
     Q_OBJECT
@@ -46,6 +47,8 @@ private:
     ActivationTracker &m_tracker;
     // Given dialogs go on to the editor; Qt's are made for each window.
     Dialogs *m_givenDialogs;
+    std::unique_ptr<Dialogs> m_ownDialogs;
+    Dialogs &m_dialogs;
     TimeTexts &m_timeTexts;
     const QString m_helpFilePath;
 

@@ -1,8 +1,8 @@
 #include "windows/roradevavezhelpedit.h"
 
 #include "files/dialogs.h"
+#include "files/helpfile.h"
 #include "files/savefile.h"
-#include "files/textlines.h"
 #include "recording/timetexts.h"
 #include "windows/activationtracker.h"
 #include "windows/helpfont.h"
@@ -85,15 +85,15 @@ void RoradeVavezHelpEdit::loadText()
     if (m_textDisplay->document()->isModified())
         return;
 
-    const TextFileContent content = readTextFile(m_helpFilePath, kLoadSizeLimit);
+    const TextFileLines content = readHelpFile(m_helpFilePath);
     switch (content.status) {
-    case TextFileContent::Status::Read:
+    case TextFileLines::Status::Read:
         m_notLoadedReason.clear();
         // The text box ends its lines with its own breaks; the save writes CR LF.
-        m_textDisplay->setPlainText(content.lines.join(QLatin1Char('\n')));
+        m_textDisplay->setPlainText(content.lines.toStringList().join(QLatin1Char('\n')));
         m_textDisplay->document()->setModified(false);
         return;
-    case TextFileContent::Status::TooLarge:
+    case TextFileLines::Status::TooLarge:
         m_notLoadedReason =
             QStringLiteral("Not saved: \"%1\" is larger than %2 bytes, so it was not opened, "
                            "and saving would replace it with the text shown here.")
@@ -101,7 +101,7 @@ void RoradeVavezHelpEdit::loadText()
                 .arg(kLoadSizeLimit);
         m_dialogs.message(QString::fromLatin1(kTooLargeMessage));
         return;
-    case TextFileContent::Status::Failed:
+    case TextFileLines::Status::Failed:
         if (!QFileInfo::exists(m_helpFilePath)) {
             // No help file yet: start with an empty text that Save writes as a new file.
             m_notLoadedReason.clear();

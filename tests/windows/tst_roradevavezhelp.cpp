@@ -153,7 +153,8 @@ private slots:
     // Viewer
     void viewerListsTheLinesOfTheFile_data();
     void viewerListsTheLinesOfTheFile();
-    void viewerHasNoSizeLimit();
+    void viewerSizeLimit_data();
+    void viewerSizeLimit();
     void viewerReloadsOnEveryActivation_data();
     void viewerReloadsOnEveryActivation();
     void viewerScrollsToTheEndOfLongLines();
@@ -164,6 +165,7 @@ private slots:
     void editorSaves_data();
     void editorSaves();
     void messageStandsOverTheEditor();
+    void messageStandsOverTheViewer();
     void tabGoesOnToSave();
     void screenReadersSeeTheLines_data();
     void screenReadersSeeTheLines();
@@ -218,20 +220,46 @@ void TestRoradeVavezHelp::viewerListsTheLinesOfTheFile()
     QCOMPARE(help.dialogs.messages, QStringList{});
 }
 
-void TestRoradeVavezHelp::viewerHasNoSizeLimit()
+void TestRoradeVavezHelp::viewerSizeLimit_data()
 {
-    HelpFixture help;
-    QByteArray bytes;
-    for (int line = 0; line < 5000; ++line)
-        bytes += QByteArray::number(line) + ' ' + QByteArray(60, '.') + "\r\n";
-    QVERIFY(bytes.size() > 5 * 65000);
-    QVERIFY(help.writeHelp(bytes));
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("65000 bytes are shown") << qint64(65000) << true;
+    QTest::newRow("65001 bytes are refused") << qint64(65001) << false;
+    // Sparse, so that it takes no room on the disk; were it read, it would
+    // take a gigabyte of memory.
+    QTest::newRow("a gigabyte is refused unread") << (qint64(1) << 30) << false;
+}
 
+// The viewer takes no larger a file than the editor: a larger one is refused
+// before it is read, and the list keeps what it showed.
+void TestRoradeVavezHelp::viewerSizeLimit()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, shown);
+
+    HelpFixture help;
+    QVERIFY(help.writeHelp("before\r\n"));
     QVERIFY(help.openViewer());
-    const QStringList lines = help.shownLines();
-    QCOMPARE(lines.size(), 5000);
-    QCOMPARE(lines.last(), "4999 " + QString(60, '.'));
-    QCOMPARE(help.dialogs.messages, QStringList{});
+    QCOMPARE(help.shownLines(), QStringList{"before"});
+
+    QVERIFY(help.moveTo(&help.mainWindow));
+    if (size < (qint64(1) << 20)) {
+        QVERIFY(help.writeHelp(fileOfSize(size)));
+    } else {
+        QFile file(help.path);
+        QVERIFY(file.resize(size));
+    }
+    QCOMPARE(QFileInfo(help.path).size(), size);
+    QVERIFY(help.moveTo(help.viewer.get()));
+    if (shown) {
+        QCOMPARE(help.dialogs.messages, QStringList{});
+        QCOMPARE(help.shownLines(), (QStringList{"first", QString(size - 9, 'x')}));
+    } else {
+        QCOMPARE(help.dialogs.messages, QStringList{"The file is too large to open."});
+        QCOMPARE(help.dialogs.titles, QStringList{"Pavlune"});
+        QCOMPARE(help.shownLines(), QStringList{"before"});
+    }
 }
 
 void TestRoradeVavezHelp::viewerReloadsOnEveryActivation_data()
@@ -371,8 +399,9 @@ void TestRoradeVavezHelp::editorSaves()
 void TestRoradeVavezHelp::messageStandsOverTheEditor()
 {
     HelpFixture help(QStringLiteral("PavluneHelp.txt"), true);
-    QVERIFY(help.writeHelp(fileOfSize(65001)));
+    QVERIFY(help.writeHelp("fits\r\n"));
     QVERIFY(help.openViewer());
+    QVERIFY(help.writeHelp(fileOfSize(65001)));
     const int mainActivations = help.mainActivations;
     QPointer<QWidget> over;
     QString text;
@@ -391,6 +420,28 @@ void TestRoradeVavezHelp::messageStandsOverTheEditor()
     QCOMPARE(over.data(), editor);
     QCOMPARE(help.mainActivations, mainActivations);
     QCOMPARE(editor->windowTitle(), help.loadedCaption());
+}
+
+void TestRoradeVavezHelp::messageStandsOverTheViewer()
+{
+    HelpFixture help(QStringLiteral("PavluneHelp.txt"), true);
+    QVERIFY(help.writeHelp("fits\r\n"));
+    QVERIFY(help.openViewer());
+    QVERIFY(help.moveTo(&help.mainWindow));
+    QVERIFY(help.writeHelp(fileOfSize(65001)));
+    QPointer<QWidget> over;
+    QString text;
+    whenModal([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        over = box->parentWidget();
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    help.viewer->activateWindow();
+    QTRY_COMPARE(text, QStringLiteral("The file is too large to open."));
+    QCOMPARE(over.data(), help.viewer.get());
+    QCOMPARE(help.shownLines(), QStringList{"fits"});
 }
 
 void TestRoradeVavezHelp::tabGoesOnToSave()
@@ -417,7 +468,7 @@ void TestRoradeVavezHelp::screenReadersSeeTheLines_data()
     const QStringList lines{"Pavlune", "", "Keys A to Z"};
     QTest::newRow("short lines") << QByteArray("Pavlune\r\n\r\nKeys A to Z\r\n") << lines << lines;
     // Two bytes a character, so that the start is cut from UTF-8.
-    const QString longLine(100'000, QChar(0xE9));
+    const QString longLine(30'000, QChar(0xE9));
     QTest::newRow("a line longer than the list paints")
         << longLine.toUtf8() + "\r\nend\r\n"
         << QStringList{longLine, "end"}
@@ -539,7 +590,9 @@ void TestRoradeVavezHelp::editorSizeLimit()
     QCOMPARE(bytes.size(), size);
     QVERIFY(help.writeHelp(bytes));
     QVERIFY(help.moveTo(help.viewer.get()));
-    QCOMPARE(help.shownLines().size(), 2);
+    QCOMPARE(help.shownLines().size(), opens ? 2 : 1);
+    help.dialogs.messages.clear(); // the viewer's own, told above
+    help.dialogs.titles.clear();
     QVERIFY(help.moveTo(editor));
 
     QCOMPARE(editor->windowTitle(), help.loadedCaption());
@@ -573,10 +626,12 @@ void TestRoradeVavezHelp::textOverLimitIsSavedThenRefused()
     QCOMPARE(fileBytes(help.path), longText.toLatin1() + "\r\n");
     QCOMPARE(editor->windowTitle(), help.savedCaption());
 
+    // Neither window takes the file in again, and each keeps what it showed.
     QVERIFY(help.moveTo(help.viewer.get()));
-    QCOMPARE(help.shownLines(), QStringList{longText});
-    QVERIFY(help.moveTo(editor));
     QCOMPARE(help.dialogs.messages, QStringList{"The file is too large to open."});
+    QCOMPARE(help.shownLines(), QStringList{"short"});
+    QVERIFY(help.moveTo(editor));
+    QCOMPARE(help.dialogs.messages, QStringList(2, "The file is too large to open."));
     QCOMPARE(text->toPlainText(), longText);
 }
 
@@ -592,7 +647,7 @@ void TestRoradeVavezHelp::refusedFileIsNotOverwrittenBySave()
     QVERIFY(help.writeHelp(large));
     QVERIFY(help.moveTo(help.viewer.get()));
     QVERIFY(help.moveTo(editor));
-    QCOMPARE(help.dialogs.messages, QStringList{"The file is too large to open."});
+    QCOMPARE(help.dialogs.messages, QStringList(2, "The file is too large to open."));
     help.dialogs.messages.clear();
 
     typeAtEnd(editor, QStringLiteral(" and more"));
