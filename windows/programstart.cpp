@@ -46,9 +46,19 @@ private:
     std::thread m_thread;
 };
 
+// Qt's own options, as its application classes and its X11 platform take
+// them (one dash or two), known to the first check so that their values are
+// not taken for file names. Each takes a value, as the next argument or after
+// "=", but for the flags.
+constexpr char kQtOptionsWithValue[] =
+    "platform platformpluginpath platformtheme plugin qwindowgeometry geometry qwindowtitle "
+    "title qwindowicon icon session style stylesheet qmljsdebugger display name visual dialogs "
+    "fontengine";
+constexpr char kQtFlags[] = "reverse widgetcount testability nograb dograb qdevel qdebug";
+
 struct ProgramOptions
 {
-    ProgramOptions()
+    explicit ProgramOptions(bool withQtOptions)
     {
         parser.setApplicationDescription(QStringLiteral(
             "Records the letter keys A to Z with the time of day to the hundredth of a second."));
@@ -56,48 +66,71 @@ struct ProgramOptions
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.addHelpOption();
         parser.addVersionOption();
+        if (!withQtOptions)
+            return;
+        for (const bool withValue : {true, false}) {
+            const char *names = withValue ? kQtOptionsWithValue : kQtFlags;
+            for (const QString &name : QString::fromLatin1(names).split(QLatin1Char(' '))) {
+                QCommandLineOption option(name);
+                if (withValue)
+                    option.setValueName(QStringLiteral("value"));
+                option.setFlags(QCommandLineOption::HiddenFromHelp);
+                parser.addOption(option);
+            }
+        }
     }
 
     bool isSet(const char *name) const { return parser.isSet(QString::fromLatin1(name)); }
 
+    // An option that is neither the program's nor Qt's, or a file name, is
+    // reported with the usage, and the program ends with status 1.
+    void refuseOthers(bool parsed) const
+    {
+        const QStringList files = parser.positionalArguments();
+        if (parsed && files.isEmpty())
+            return;
+        const QString problem = !parsed ? parser.errorText()
+                                        : QStringLiteral("Unexpected argument '%1'; Pavlune opens "
+                                                         "no files from its command line.")
+                                              .arg(files.constFirst());
+        std::fprintf(stderr, "%s: %s\n\n%s", qPrintable(QCoreApplication::applicationName()),
+                     qPrintable(problem), qPrintable(parser.helpText()));
+        std::exit(EXIT_FAILURE);
+    }
+
     QCommandLineParser parser;
 };
 
-// "--help" and "--version" need no display: they are answered before the
-// application connects to one.
-void answerInformationOptions(int &argc, char **argv)
+// The arguments are checked before the application connects to a display,
+// which it may not find: "--help" and "--version" are answered, and anything
+// that is neither the program's nor Qt's is refused.
+void checkArgumentsFirst(int &argc, char **argv)
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    ProgramOptions options;
-    // Qt's own options are unknown here; they are checked once Qt has taken them.
-    (void)options.parser.parse(arguments);
+    ProgramOptions options(true);
+    const bool parsed = options.parser.parse(arguments);
     // "--help-all" lists the options of Qt's platform too, which needs one:
     // it is answered once the application has been made.
     const bool help = options.isSet("help");
-    if (!help && !options.isSet("version"))
+    const bool version = options.isSet("version");
+    if (parsed && options.parser.positionalArguments().isEmpty() && !help && !version)
         return;
     const QCoreApplication core(argc, argv); // names the program in the usage line
     if (help)
         options.parser.showHelp();
-    options.parser.showVersion();
+    if (version)
+        options.parser.showVersion();
+    options.refuseOthers(parsed);
 }
 
 // What Qt left of the arguments: no option and no file is the program's.
 void rejectOtherArguments(const QApplication &app)
 {
-    ProgramOptions options;
-    options.parser.process(app); // an unknown option: reported, and the program ends
-    const QStringList extra = options.parser.positionalArguments();
-    if (!extra.isEmpty()) {
-        // Worded as the parser words an unknown option.
-        const QString message = QStringLiteral("%1: Unexpected argument '%2'; Pavlune opens no "
-                                               "files from its command line.")
-                                    .arg(QCoreApplication::applicationName(), extra.constFirst());
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-        std::exit(EXIT_FAILURE);
-    }
+    ProgramOptions options(false);
+    options.refuseOthers(options.parser.parse(app.arguments()));
+    options.parser.process(app); // "--help-all"
 }
 
 // The parser ends the program with exit() (--help-all, an unknown option),
@@ -117,7 +150,7 @@ std::unique_ptr<QApplication> startApplication(int &argc, char **argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(PAVLUNE_VERSION));
     // Wayland's shells find the icon and the name through the desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(PAVLUNE_DESKTOP_ID));
-    answerInformationOptions(argc, argv);
+    checkArgumentsFirst(argc, argv);
     std::unique_ptr<QApplication> app;
     {
         const FontConfigurationReader fontConfiguration;

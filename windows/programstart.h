@@ -18,9 +18,11 @@ namespace pavlune {
 // about 1.2 times that of a window of its size showing a line of text; with it,
 // about 1.08 times (./bench).
 //
-// Before that, "--help" and "--version" are answered without a display: they
-// print and end the program. The arguments left once Qt has taken its own
-// options must be none; anything else is reported and ends the program.
+// Before that, the arguments are checked without a display: "--help" and
+// "--version" print and end the program, and an option that is neither the
+// program's nor one of Qt's, or a file name, is reported with the usage and
+// ends it with status 1. What Qt leaves of its own options once it has taken
+// them is refused the same way.
 std::unique_ptr<QApplication> startApplication(int &argc, char **argv);
 
 // The folder the program keeps its settings, help and description files in,

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # command_line.sh PROGRAM VERSION: --help and --version print and end with no
-# display at all; Qt's own options are taken; anything else is refused.
+# display at all; Qt's own options are taken; anything else is refused with the
+# usage, with or without a display.
 set -uo pipefail
 program=$1
 version=$2
@@ -22,6 +23,29 @@ expect() {
     fi
 }
 
+# refused NAME PATTERN ARGUMENTS...: the program, run with no display, ends
+# with status 1 (not by a signal, which would give 128 and its number), prints
+# nothing on stdout, and on stderr a line matching PATTERN and the usage.
+refused() {
+    local name=$1 pattern=$2
+    shift 2
+    local errors actual=0 output
+    errors=$(mktemp)
+    output=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" "$@" 2>"$errors") ||
+        actual=$?
+    if [ "$actual" -ne 1 ] || [ -n "$output" ] || ! grep -Eq -- "$pattern" "$errors" ||
+        ! grep -Eq "^Usage: .*pavlune \[options\]" "$errors"; then
+        echo "FAIL: $name: status $actual (expected 1), stdout:"
+        sed 's/^/    /' <<<"$output"
+        echo "    stderr:"
+        sed 's/^/    /' "$errors"
+        failures=$((failures + 1))
+    else
+        echo "PASS: $name"
+    fi
+    rm -f "$errors"
+}
+
 expect "--version" 0 "^pavlune $version\$" --version
 expect "-v" 0 "^pavlune $version\$" -v
 expect "--help" 0 "^Usage: .*pavlune \\[options\\]" --help
@@ -30,7 +54,13 @@ expect "-h after a Qt option" 0 "^Usage: " -reverse -h
 # Without a display only Qt's -platform option lets the program get as far as
 # its own check of the arguments (and the list of Qt's options).
 expect "--help-all names Qt's options" 0 "-platform" -platform offscreen --help-all
-expect "an unknown option" 1 "Unknown option 'bogus'" -platform offscreen -reverse --bogus
-expect "a file name" 1 "Unexpected argument 'records.txt'" -platform offscreen records.txt
+refused "an unknown option" "Unknown option 'bogus'" -platform offscreen -reverse --bogus
+refused "a file name" "Unexpected argument 'records.txt'" -platform offscreen records.txt
+# Refused before Qt looks for a display, which it would not find.
+refused "an unknown option, no display" "^pavlune: Unknown option 'foo'\.$" --foo
+refused "a file name, no display" "Unexpected argument 'records.txt'" records.txt
+refused "a file after Qt's options and their values" "Unexpected argument 'records.txt'" \
+    -style fusion -reverse -qwindowtitle Title -display :9 -name pavlune records.txt
+refused "an unknown option after Qt's" "Unknown option 'foo'" -stylesheet=a.qss -nograb --foo
 
 [ $failures -eq 0 ]
