@@ -7,6 +7,7 @@
 #include "common/faketarget.h"
 #include "common/scripteddialogs.h"
 #include "files/filecommands.h"
+#include "files/helpfile.h"
 #include "files/session.h"
 #include "files/timeform.h"
 #include "recording/clock.h"
@@ -430,10 +431,10 @@ int main(int argc, char *argv[])
                     "reading the file and QLineEdit::setText of 26 other texts.");
     }
 
-    // The help viewer's load of a 10 MB help file against reading its bytes.
+    // The help viewer's load of the largest help file it takes against reading its bytes.
     if (wants("help")) {
         const QString helpPath = path("PavluneHelp.txt");
-        writeBuffered(helpPath, helpFile(10'000'000));
+        writeBuffered(helpPath, helpFile(kLoadSizeLimit));
         ScriptedDialogs dialogs;
         SystemClock clock;
         TimeTexts timeTexts(clock);
@@ -455,10 +456,12 @@ int main(int argc, char *argv[])
                                  (bench::secondsSince(t0) - t1) * 1e3, usage.ru_minflt - faults);
             },
             [&](int) { readWhole(helpPath); }, [] { QCoreApplication::processEvents(); });
-        ratioRow("Help viewer load and first paint, 10 MB file", figure, floor, 3.0, "<= 3.00x");
-        bench::note(
-            "Help viewer: RoradeVavezHelp::loadHelp() of a 10 MB ASCII help file and the "
-            "repaint of the shown viewer that follows; floor: QFile reading the same file.");
+        ratioRow("Help viewer load and first paint, 65,000-byte file", figure, floor, 25.0,
+                 "<= 25.00x");
+        bench::note("Help viewer: RoradeVavezHelp::loadHelp() of a 65,000-byte ASCII help file, "
+                    "the largest it opens, and the repaint of the shown viewer that follows; "
+                    "floor: QFile reading the same file. The repaint draws a window of lines "
+                    "whatever the file's size and is most of the figure.");
     }
 
     // The Summary window: a key pair with it open against the same with it
