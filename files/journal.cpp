@@ -579,8 +579,9 @@ JournalContent readJournalContent(QByteArrayView bytes, const TimeForm &form,
         // Each line is decoded on its own: a bad byte spoils its own row only.
         std::string text;
         const QByteArrayView lineBytes(raw.data(), qsizetype(raw.size()));
-        if (hasBytesAbove7F(lineBytes))
-            text = decodeLine(lineBytes, encodingOf(lineBytes, true)).toStdString();
+        const TextEncoding encoding = encodingOf(lineBytes);
+        if (encoding == TextEncoding::Windows1252)
+            text = decodeLine(lineBytes, encoding).toStdString();
         else
             text.assign(raw);
         const std::optional<RecordRow> row =

@@ -353,7 +353,7 @@ void TestFileCommands::everyRowSaved()
     std::vector<std::string> rows;
     for (const QString &row : restored)
         rows.push_back(row.toStdString());
-    f.recorder.restoreRows(rows, LocalReading{});
+    f.recorder.restoreRows(rows, {});
     QCOMPARE(f.recorder.rows().size(), std::size_t(restored.size() + 1));
 
     f.dialogs.answers << f.path("record.txt");
@@ -452,7 +452,7 @@ void TestFileCommands::noSaveIntoTheJournalFolder()
     session.recorder.keyDown('A');
     if (liveJournal) {
         const RecordList &rows = session.recorder.rows();
-        QCOMPARE(session.journal.append(rows, 1, rows.size() - 1), QString());
+        QVERIFY(session.journal.append(rows, 1, rows.size() - 1));
     }
     const QString path = chosen.isEmpty() ? session.journal.path() : dir.filePath(chosen);
     const QByteArray before = QFileInfo::exists(path) ? contentsOf(path) : "<missing>";
