@@ -8,8 +8,9 @@ apart) and kills the program with SIGKILL at a random moment: at a random
 time, a moment after a key moved, or while the last restore is answered.
 
 After each restart and restore, before it types again, it reads every journal
-in $XDG_DATA_HOME/pavlune/journal/ in file-name order, takes the lines that
-are rows and checks them against every key move logged so far:
+in $XDG_DATA_HOME/pavlune/journal/ in file-name order (other files and lines
+are left out), takes the lines that begin with a letter and "/" as rows and
+checks them against every key move logged so far:
   - each move at least 0.25 s before its kill has its row: the same letter
     and edge, in the same order, stamped within 0.05 s of the time taken
     just before and just after the xdotool call that moved the key;
@@ -274,15 +275,11 @@ def seconds_of_day(stamp):
 
 
 def looks_like_row(line):
-    """A letter and "/", five tab-separated columns, ON or OFF in the fourth."""
-    columns = line.split(b"\t")
-    return (
-        len(columns) == 5
-        and len(columns[0]) >= 2
-        and chr(columns[0][0]).isalpha()
-        and columns[0][1:2] == b"/"
-        and columns[3].rstrip(b"\r\n") in (b"ON", b"OFF")
-    )
+    """A row begins with a letter and "/": whole, it has five tab-separated
+    columns with ON or OFF in the fourth; torn, it is a malformed row. Other
+    lines (the header, a date line) are no rows."""
+    return len(line) >= 2 and chr(line[0]).isascii() and chr(line[0]).isalpha() and \
+        line[1:2] == b"/"
 
 
 def parse_row(name, number, line, ended):
@@ -292,7 +289,7 @@ def parse_row(name, number, line, ended):
     if not ended:
         row.problem = "no CR LF at its end (a torn row)"
     elif not found:
-        row.problem = "not of the row form"
+        row.problem = "not of the row form (torn?)"
     elif found.group(2) != found.group(3):
         row.problem = "its two stamps differ"
     elif found.group(5) == b"ON" and found.group(4) != b"0":
