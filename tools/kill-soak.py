@@ -80,6 +80,12 @@ class Move:
     before: float
     after: float
     to_kill: float = None  # seconds from the end of the call to the kill
+    clock: float = dataclasses.field(init=False)  # local seconds of the day at before
+
+    def __post_init__(self):
+        moment = datetime.datetime.fromtimestamp(self.before)
+        self.clock = (moment.hour * 3600 + moment.minute * 60 + moment.second
+                      + moment.microsecond / 1e6)
 
     def near_kill(self):
         return self.to_kill is not None and self.to_kill < DUE_BEFORE_KILL
@@ -354,9 +360,7 @@ def journal_state(folder):
 
 def stamp_fits(row, move):
     """The row's stamp lies within the slack of the move's xdotool call."""
-    moment = datetime.datetime.fromtimestamp(move.before)
-    start = moment.hour * 3600 + moment.minute * 60 + moment.second + moment.microsecond / 1e6
-    offset = row.stamp - start
+    offset = row.stamp - move.clock
     # Across midnight the stamp's day is the next or the one before.
     offset = (offset + 43200) % 86400 - 43200
     return -STAMP_SLACK <= offset <= (move.after - move.before) + STAMP_SLACK
@@ -381,37 +385,36 @@ class Check:
 def align(moves, rows):
     """Matches the rows in order to the moves; a row may skip moves that went.
 
-    Each row takes the first move at or after the last match that it fits;
-    a row that fits none there is a duplicate when it fits a move already
-    matched, or else an extra row.
+    Each row takes the first move it fits after the last one matched; a row
+    that fits none there is a duplicate when it fits a move already matched,
+    out of order when it fits one skipped, or else an extra row.
     """
     check = Check({}, [], [], [], [], [])
-    skipped = []
+    alike = {}  # (letter, edge): the indices of its moves, in order
+    for move in moves:
+        alike.setdefault((move.key, move.edge), []).append(move.index)
     position = 0
     for row in rows:
         if row.problem:
             check.malformed.append(row)
             if not row.key:
                 continue
-        target = next((i for i in range(position, len(moves)) if row_fits(row, moves[i])), None)
-        if target is not None:
-            skipped.extend(moves[position:target])
-            check.matched[target] = row
-            position = target + 1
-            continue
-        earlier = [move for move in moves[:position] if row_fits(row, move)]
-        matched_earlier = [move for move in earlier if move.index in check.matched]
-        if matched_earlier:
-            check.duplicates.append((row, matched_earlier[-1]))
-        elif earlier:
-            check.extra.append((row, f"out of order: it fits the earlier {earlier[-1].describe()}"))
-            skipped.remove(earlier[-1])
-            check.matched[earlier[-1].index] = row
+        fitting = [i for i in alike.get((row.key, row.edge), []) if stamp_fits(row, moves[i])]
+        later = [i for i in fitting if i >= position]
+        matched = [i for i in fitting if i in check.matched]
+        if later:
+            check.matched[later[0]] = row
+            position = later[0] + 1
+        elif matched:
+            check.duplicates.append((row, moves[matched[-1]]))
+        elif fitting:
+            check.matched[fitting[-1]] = row
+            check.extra.append((row, f"out of order: it fits {moves[fitting[-1]].describe()}"))
         else:
             check.extra.append((row, "it fits no move logged"))
-    skipped.extend(moves[position:])
-    for move in skipped:
-        (check.gone_near_kill if move.near_kill() else check.lost).append(move)
+    for move in moves:
+        if move.index not in check.matched:
+            (check.gone_near_kill if move.near_kill() else check.lost).append(move)
     return check
 
 
