@@ -685,7 +685,10 @@ class Soak:
         """Each move near a kill is counted once, at the first check after it."""
         for move in self.moves[self.counted_near_kill:]:
             if move.near_kill():
-                self.near_kill.append((move, move.index in check.matched))
+                survived = move.index in check.matched
+                self.near_kill.append((move, survived))
+                if not survived:
+                    self.note(f"gone near the kill: {move.describe()}")
         self.counted_near_kill = len(self.moves)
 
     def keep_evidence(self, when):
