@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recorder alone, without a window: the cost of a press and release pair
 // at several record sizes, measured in turn in the same run, the memory a row
 // takes, and how far a stamp lies from its key event's own time when the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start to the main window shown, as a new process each time: Pavlune's main
 // window against a bare QMainWindow, and against a window of its size showing
 // one line of text, all started the same way. Runs are interleaved, so that all

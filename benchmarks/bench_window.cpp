@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The costs of the real main window and help viewer, each against its floor
 // measured in the same run: key pairs and repaints at growing record sizes,
 // "Save Record", "Load Actions", the help viewer's load, and the memory of a

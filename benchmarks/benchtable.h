@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What every benchmark program shares: timing, medians, and the rows of the

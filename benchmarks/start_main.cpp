@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start to the main window shown: the program's own start, built three ways,
 // with Pavlune's main window, with a bare QMainWindow, and with a QMainWindow
 // of Pavlune's size showing one line of text. Each prints the moment its window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "files/boutexport.h"
 
 #include "files/savefile.h"

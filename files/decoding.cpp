@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "files/decoding.h"
 
 #include <QStringDecoder>

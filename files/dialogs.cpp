@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "files/dialogs.h"
 
 namespace pavlune {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "files/filecommands.h"
 
 #include "files/filemessages.h"

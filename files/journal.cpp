@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "files/journal.h"
 
 #include "files/decoding.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "files/programfolder.h"
 
 #include "files/filemessages.h"

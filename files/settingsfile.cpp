@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "files/settingsfile.h"
 
 #include "files/savefile.h"

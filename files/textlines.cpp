@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "files/textlines.h"
 
 #include "files/filemessages.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The project description file read for the About box.
 #include "fuzzfile.h"
 

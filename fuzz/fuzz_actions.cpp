@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Load Actions" on a file holding the input, then "Save Actions" and a second
 // load of what was saved.
 #include "fuzzfile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help file as the viewer and the editor read it, and the editor's save
 // read back.
 #include "fuzzfile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A journal left by an earlier run, read and restored: whatever its bytes
 // hold, every row read comes back byte for byte, the summary reads them all,
 // and the export is a CSV table of a row a bout, five fields each, that reads

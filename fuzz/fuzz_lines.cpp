@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line reader: splitting at CR LF, CR and LF and decoding each line as
 // UTF-8 or Windows-1252, from bytes and from a file.
 #include "fuzzfile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings file: whatever it holds, the options stay 0 or 1 and the folders
 // real folder texts, and what is saved loads back the same.
 #include "fuzzfile.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Debian package of the installed program (./package): cpack -G DEB, with
 # the libraries' packages found by dpkg-shlibdeps.
 set(CPACK_GENERATOR DEB)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "recording/keyrecorder.h"
 
 #include "recording/recordrow.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared by ./run, ./test and ./bench: install what is missing, then configure
 # and build. Sourced, not run.
 set -euo pipefail

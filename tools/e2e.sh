@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # End-to-end test on a real X server: starts the built program from a fresh
 # program folder under Xvfb with the openbox window manager, and works it as a
 # user does, with xdotool: letter keys typed, held and overlapped, menu entries

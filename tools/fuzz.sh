@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the fuzz targets with clang (build-fuzz/) and runs each on a copy of its
 # seed corpus fuzz/corpus/<name>/ for a bounded time. Fails on any crash, hang
 # (an input taking over 5 s), leak, sanitizer report, or memory beyond the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs a build into a temporary prefix, as `cmake --install` does for a
 # package, and checks what landed: the list of files, the desktop entry and
 # the AppStream metainfo through their validators, the installed program's

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Kill soak of the journal: no recorded row is lost or kept twice by a kill.
 
 Starts the built program again and again in one home on an X server of its

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The kill soak of the journal, tools/kill-soak.py, after installing the
 # Debian packages it needs: the X server, window manager and xdotool of the
 # end-to-end test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/helpfont.h"
 
 #include <QFontDatabase>

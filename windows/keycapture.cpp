@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/keycapture.h"
 
 #include "recording/keyrecorder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/linelistview.h"
 
 #include "windows/paintedtext.h"

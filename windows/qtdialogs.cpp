@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/qtdialogs.h"
 
 #include <QAbstractButton>
@@ -168,9 +169,10 @@ Dialogs::RestoreAnswer QtDialogs::askRestore(const LeftRecord &record)
                        : QStringLiteral("\n\n%1 damaged lines of it are no rows and are left "
                                         "out. ")
                              .arg(record.leftOutLines);
-        details += record.leftOutPath.isEmpty()
-                       ? QStringLiteral("Their bytes could not be kept: %1.").arg(record.leftOutError)
-                       : QStringLiteral("Their bytes are kept in \"%1\".").arg(record.leftOutPath);
+        details +=
+            record.leftOutPath.isEmpty()
+                ? QStringLiteral("Their bytes could not be kept: %1.").arg(record.leftOutError)
+                : QStringLiteral("Their bytes are kept in \"%1\".").arg(record.leftOutPath);
     }
     box.setInformativeText(details);
     QAbstractButton *restore = box.addButton(QStringLiteral("Restore"), QMessageBox::AcceptRole);

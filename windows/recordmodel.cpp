@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/recordmodel.h"
 
 #include "recording/recordlist.h"

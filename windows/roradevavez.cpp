@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/roradevavez.h"
 
 #include "files/aboutfile.h"

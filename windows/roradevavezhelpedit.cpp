@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/roradevavezhelpedit.h"
 
 #include "files/dialogs.h"

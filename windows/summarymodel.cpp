@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/summarymodel.h"
 
 #include "files/boutexport.h"

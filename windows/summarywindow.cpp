@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/summarywindow.h"
 
 #include "files/boutexport.h"

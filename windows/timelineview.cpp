@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/timelineview.h"
 
 #include "files/savefile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/twips.h"
 
 #include <QGuiApplication>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # command_line.sh PROGRAM VERSION: --help and --version print and end with no
 # display at all; Qt's own options are taken; anything else is refused with the
 # usage, with or without a display.

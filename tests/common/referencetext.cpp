@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "common/referencetext.h"
 
 #include "files/decoding.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints where a user clicks the program's controls, for tools/e2e.sh and
 // tools/kill-soak.py.
 //

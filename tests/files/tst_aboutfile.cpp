@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "files/aboutfile.h"
 #include "files/textlines.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Faults of the file system and bad files: every write either puts the whole new
 // file in place or leaves the earlier one whole and says why; every reader takes
 // junk without harm.

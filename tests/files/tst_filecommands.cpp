@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "common/commandsfixture.h"
 #include "common/fakeclock.h"
 #include "common/faketarget.h"

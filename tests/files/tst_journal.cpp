@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The journal on its own: what it writes, what a failure does, and which files
 // of a journal folder count as left journals; and the action texts it keeps
 // beside it, through the session that owns both.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saving a file: what replacing it keeps of the old one (its permissions and
 // the link that named it), a new file written whole, in pieces, with nothing
 // left beside it, the bytes as given, and a failed save that leaves the old

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a text file's lines: the decoding (UTF-8, else Windows-1252) and the
 // line ends (CR LF, CR, LF) by their rules; the one-pass reader against the
 // plain one, whatever the bytes; the size limit and files that cannot be read.

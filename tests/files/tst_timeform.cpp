@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The time of day in the locale's own form with seconds: the stamps of one
 // afternoon and one morning instant in the locales of a table.
 #include "files/timeform.h"

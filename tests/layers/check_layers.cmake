@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Fails when a source of a library includes a header of a library above its
 # own. The libraries stand in layers, each using only those below it:
 # recording, then files, then windows, then app; recording is plain C++ and

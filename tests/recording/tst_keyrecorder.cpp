@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "common/fakeclock.h"
 #include "recording/keyrecorder.h"
 #include "recording/moment.h"

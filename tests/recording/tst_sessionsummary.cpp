@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "common/scriptedsession.h"
 #include "recording/keyrecorder.h"
 #include "recording/sessionsummary.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help viewer's list of lines: it acts as a list view does, and however
 // long the list, only the rows in sight are ever asked for.
 #include "windows/linelistview.h"

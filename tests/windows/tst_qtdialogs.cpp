@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Qt's file dialog and message box as the commands use them.
 #include "support/modal.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The record view paints the same rows the same way whatever came before (the
 // focus, a current row), cuts a row too long for it at its right edge, and its
 // scroll bar keeps up with rows appended one at a time.

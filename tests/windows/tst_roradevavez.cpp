@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window driven like a user: keys go to the focus widget, clicks to
 // the menu bar and the controls.
 #include "support/windowfixture.h"

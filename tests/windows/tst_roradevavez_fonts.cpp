@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window on a desktop with large fonts, as a platform theme (qt6ct,
 // KDE Plasma's) sets them: 14-point text, a 14-point menu bar font, and a
 // font resolution of 144 dpi.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The journal of unsaved rows through the main window: what it holds and when
 // it goes, and the offer of a journal that an earlier run left behind.
 #include "support/windowfixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The record view: a long record costs only the rows in sight, and the user can
 // pick a row with the mouse and the arrow keys.
 #include "support/countingrecord.h"

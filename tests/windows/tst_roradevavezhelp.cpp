@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "common/fakeclock.h"
 #include "support/modal.h"
 

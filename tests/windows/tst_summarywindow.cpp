@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "common/csvreader.h"
 #include "common/scriptedsession.h"
 #include "support/windowfixture.h"
