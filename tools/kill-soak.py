@@ -443,7 +443,7 @@ class Soak:
         self.near_kill = []  # (move, survived)
         self.lost, self.duplicates, self.extra, self.malformed = {}, {}, {}, {}
         self.rows_checked = 0
-        self.after_last_kill = "no kill yet"
+        self.last_kill = (0, "")  # the trial and the copy of its journals
         self.end_problems = []  # of the saved record and the journals after it
         self.trials_done = 0
         self.finished = False
@@ -629,8 +629,7 @@ class Soak:
         keep = os.path.join(self.work, "journals", f"after-kill-{trial:03d}")
         if os.path.isdir(self.journal_folder):
             shutil.copytree(self.journal_folder, keep)
-        self.after_last_kill = f"after the kill of trial {trial}: " + \
-            describe_journals(read_rows(self.journal_folder))
+        self.last_kill = (trial, keep)
 
     # --- Checks
 
@@ -668,7 +667,9 @@ class Soak:
 
     def tell_problems(self, when, new, rows):
         """All in soak.log; the first few of each kind on the terminal too."""
-        for text in (self.after_last_kill, f"{when}: " + describe_journals(rows)):
+        trial, kept = self.last_kill
+        after_kill = f"after the kill of trial {trial}: " + describe_journals(read_rows(kept))
+        for text in (after_kill, f"{when}: " + describe_journals(rows)):
             self.note(text)
             print(f"kill soak: {text}", file=sys.stderr)
         for kind, texts in new.items():
