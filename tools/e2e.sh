@@ -701,9 +701,9 @@ close_program() {
 # for its date lines.
 journal_lines() {
     local journals=()
-    mapfile -t journals < <(compgen -G "$1/record-*.txt")
+    mapfile -t journals < <(compgen -G "$1/record-*.txt" || true)
     [ ${#journals[@]} -eq 1 ] &&
-        [ "$(grep -cv $'^Date\t' "${journals[0]}")" -eq "$2" ] && JOURNAL=${journals[0]}
+        [ "$(grep -cv $'^Date\t' "${journals[0]}" || true)" -eq "$2" ] && JOURNAL=${journals[0]}
 }
 
 # without_date_lines JOURNAL COPY: the journal's lines but its date lines: the
