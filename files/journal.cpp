@@ -667,6 +667,21 @@ void LeftJournal::removeStrayActionFiles(const QString &folder)
         if (lock->tryLock(0) && !QFileInfo::exists(journalPath))
             QFile::remove(entry.absoluteFilePath());
     }
+    // A kill between taking a journal's lock and making the journal, or
+    // between removing it and giving the lock back, leaves the lock alone. A
+    // lock whose owner is gone is taken, and goes when it is given back.
+    const QFileInfoList locks = QDir(folder).entryInfoList(
+        {QStringLiteral("record-*") + QLatin1String(kJournalSuffix) + QLatin1String(kLockSuffix)},
+        QDir::Files | QDir::Hidden);
+    for (const QFileInfo &entry : locks) {
+        QString journalPath = entry.absoluteFilePath();
+        journalPath.chop(qsizetype(sizeof kLockSuffix) - 1);
+        if (QFileInfo::exists(journalPath))
+            continue;
+        auto lock = lockFor(journalPath);
+        if (lock->tryLock(0))
+            lock->unlock();
+    }
 }
 
 bool LeftJournal::remove()

@@ -272,6 +272,10 @@ void TestJournal::leftJournals()
     const QString link = folder.filePath("record-20261213-143508-2.txt");
     QVERIFY(QFile::link(stranger, link));
     QVERIFY(writeFile(folder.filePath("orphan.txt.lock"), "1\n\n\n"));
+    // A lock left without its journal by a run that is gone goes.
+    const QString leftLock = folder.filePath("record-20261213-143509-4.txt.lock");
+    QVERIFY(
+        writeFile(leftLock, "999999999\npavlune\n" + QSysInfo::machineHostName().toUtf8() + "\n"));
 
     {
         const auto left = LeftJournal::claimAll(folder.path());
@@ -294,6 +298,8 @@ void TestJournal::leftJournals()
     QCOMPARE(QFile::exists(path), kept);
     QCOMPARE(contentOf(stranger), kHeader + kRowA + "\r\n");
     QVERIFY(QFileInfo(link).isSymLink());
+    QVERIFY(!QFile::exists(leftLock));
+    QVERIFY(QFile::exists(folder.filePath("orphan.txt.lock")));
     QVERIFY(LeftJournal::claimAll(folder.path(), path).empty());
 }
 
