@@ -1,13 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "recording/recordlist.h"
 
-#include <algorithm>
-#include <cstdint>
 #include <cstring>
-#include <new>
 #include <stdexcept>
-
-#include <sys/mman.h>
 
 namespace pavlune {
 
@@ -22,37 +17,6 @@ std::uint32_t packedFacts(const RowFacts &facts)
 }
 
 } // namespace
-
-void RecordList::BlockFree::operator()(char *block) const
-{
-    ::munmap(block, size);
-}
-
-RecordList::Block RecordList::allocateBlock(std::size_t size)
-{
-    // Blocks are whole huge pages where the system gives them: the rows of a
-    // long session, or of long action texts, then cost one page fault every
-    // two megabytes instead of one every four kilobytes, each a stall of the
-    // key event that first writes to the page. A huge page needs an address
-    // aligned to its size: a block's worth more is mapped, and the ends cut.
-    const std::size_t mapped = size + kBlockSize;
-    void *area =
-        ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (area == MAP_FAILED)
-        throw std::bad_alloc();
-    const auto start = reinterpret_cast<std::uintptr_t>(area);
-    const std::uintptr_t aligned = (start + kBlockSize - 1) / kBlockSize * kBlockSize;
-    if (aligned > start)
-        ::munmap(area, aligned - start);
-    const std::uintptr_t end = start + mapped;
-    if (end > aligned + size)
-        ::munmap(reinterpret_cast<void *>(aligned + size), end - (aligned + size));
-    char *block = reinterpret_cast<char *>(aligned);
-#if defined(MADV_HUGEPAGE)
-    ::madvise(block, size, MADV_HUGEPAGE);
-#endif
-    return Block(block, BlockFree{size});
-}
 
 const RecordList::RowRef &RecordList::ref(std::size_t index) const
 {
@@ -70,10 +34,9 @@ std::string_view RecordList::row(std::size_t index) const
 char *RecordList::reserve(std::size_t length)
 {
     if (m_blocks.empty() || m_used + length > m_blockSizes.back()) {
-        // A row longer than a block gets a block of its own, in whole blocks.
-        const std::size_t size =
-            (std::max(length, kBlockSize) + kBlockSize - 1) / kBlockSize * kBlockSize;
-        m_blocks.push_back(allocateBlock(size));
+        // A row longer than a block gets a block of its own size.
+        const std::size_t size = length > kBlockSize ? length : kBlockSize;
+        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(size));
         m_blockSizes.push_back(size);
         m_used = 0;
     }

@@ -84,14 +84,7 @@ private:
         facts.timeDiff = std::int32_t(ref.packed >> 6) - 1;
         return facts;
     }
-    static constexpr std::size_t kBlockSize = std::size_t{1} << 21; // a huge page
-    struct BlockFree
-    {
-        std::size_t size = 0;
-        void operator()(char *block) const;
-    };
-    using Block = std::unique_ptr<char, BlockFree>;
-    static Block allocateBlock(std::size_t size);
+    static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
     // The row index grows by fixed chunks rather than by doubling, so it never
     // holds twice the room it needs nor copies itself as the record grows.
     static constexpr std::size_t kRowsPerChunkShift = 16;
@@ -99,7 +92,7 @@ private:
 
     char *reserve(std::size_t length);
 
-    std::vector<Block> m_blocks;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
     std::vector<std::size_t> m_blockSizes;
     std::size_t m_used = 0; // bytes used in the last block
     std::vector<std::unique_ptr<RowRef[]>> m_rowChunks;
