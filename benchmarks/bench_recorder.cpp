@@ -97,9 +97,8 @@ void stampErrors()
                 KeyRecorder::eventReading(time, std::numeric_limits<std::int64_t>::min());
             const double own = localMsecsOf(system_clock::time_point(
                 duration_cast<system_clock::duration>(milliseconds(eventMsecs)) + wallOffset));
-            worst = std::max(worst, std::abs(double(KeyRecorder::localMsecs(reading)) - own));
-            worstHandled = std::max(worstHandled,
-                                    std::abs(double(KeyRecorder::localMsecs(time.handled)) - own));
+            worst = std::max(worst, std::abs(double(localMsecs(reading)) - own));
+            worstHandled = std::max(worstHandled, std::abs(double(localMsecs(time.handled)) - own));
         }
     }
     char figure[32];

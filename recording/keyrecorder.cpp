@@ -46,12 +46,6 @@ void KeyRecorder::finishEvent()
         m_listener->keyEventHandled();
 }
 
-std::int64_t KeyRecorder::localMsecs(const LocalReading &reading)
-{
-    return dayNumber(reading.year, reading.month, reading.day) * 86400000 +
-           reading.msecsSinceMidnight;
-}
-
 LocalReading KeyRecorder::eventReading(const KeyEventTime &time, std::int64_t lastOfKey)
 {
     if (time.eventMsecs == 0)

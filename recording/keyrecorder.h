@@ -99,7 +99,6 @@ public:
     // than kTrustedLatenessMsecs or after it, or when it comes before the
     // same key's previous event (lastOfKey, in local milliseconds).
     static LocalReading eventReading(const KeyEventTime &time, std::int64_t lastOfKey);
-    static std::int64_t localMsecs(const LocalReading &reading);
 
 private:
     // What the recorder knows of one key.

@@ -54,13 +54,20 @@ inline MomentParts partsOf(Moment moment)
     return {int(date.year()), int(unsigned(date.month())), int(unsigned(date.day())), hundredths};
 }
 
+inline constexpr std::int64_t kMsecsPerDay = 86400000;
+
+// A reading as local milliseconds: local days since 1970, then the time of day.
+inline std::int64_t localMsecs(const LocalReading &reading)
+{
+    return dayNumber(reading.year, reading.month, reading.day) * kMsecsPerDay +
+           reading.msecsSinceMidnight;
+}
+
 // The same reading moved back by some milliseconds, across midnight where it
 // comes to that; its monotonic clock moves with it.
 inline LocalReading earlierBy(const LocalReading &reading, std::int64_t msecs)
 {
-    constexpr std::int64_t kMsecsPerDay = 86400000;
-    const std::int64_t local = dayNumber(reading.year, reading.month, reading.day) * kMsecsPerDay +
-                               reading.msecsSinceMidnight - msecs;
+    const std::int64_t local = localMsecs(reading) - msecs;
     std::int64_t days = local / kMsecsPerDay;
     std::int64_t sinceMidnight = local % kMsecsPerDay;
     if (sinceMidnight < 0) {
