@@ -298,7 +298,7 @@ void SessionJournal::queueActions()
         m_wake.notify_one();
 }
 
-bool SessionJournal::writePendingActions()
+void SessionJournal::writePendingActions()
 {
     const std::lock_guard writing(m_actionsWriteMutex);
     QByteArray bytes;
@@ -306,17 +306,15 @@ bool SessionJournal::writePendingActions()
     {
         const std::lock_guard lock(m_mutex);
         if (!std::exchange(m_actionsPending, false))
-            return false;
+            return;
         bytes = std::exchange(m_pendingActions, QByteArray());
         path = std::exchange(m_pendingActionsPath, QString());
     }
     // A new file renamed into place: a kill or a power cut in the middle of
     // the write leaves the texts written before.
     QString error = writeFileSafely(path, bytes);
-    const bool written = error.isEmpty();
     const std::lock_guard lock(m_mutex);
     m_actionsError = std::move(error);
-    return written;
 }
 
 QString SessionJournal::actionsError() const
@@ -400,8 +398,10 @@ void SessionJournal::syncLoop()
         const bool folderToo = std::exchange(m_folderDirty, false);
         lock.unlock();
         syncDescriptor(descriptor);
-        // A renamed file, too, is only safe with its folder.
-        if (writePendingActions() || folderToo)
+        // The action file's save syncs its folder itself; a new journal's
+        // name reaches the disk with this sync of the folder.
+        writePendingActions();
+        if (folderToo)
             syncFolder(m_folder);
         lock.lock();
         if (m_stopping)
@@ -540,7 +540,9 @@ JournalContent readJournalContent(QByteArrayView bytes, const TimeForm &form,
     std::optional<std::int64_t> day;
     const std::string_view header = KeyRecorder::kHeaderRow;
     const std::string_view dateLine = kJournalDateLine;
-    std::vector<std::size_t> undated; // rows before any date line: an older journal
+    // Rows before any date line (an older journal), by place, with the time
+    // of day their stamps give in this run's form.
+    std::vector<std::pair<std::size_t, std::int64_t>> undated;
 
     const char *data = bytes.data();
     const qsizetype size = bytes.size();
@@ -599,8 +601,8 @@ JournalContent readJournalContent(QByteArrayView bytes, const TimeForm &form,
         if (day) {
             if (const auto timeOfDay = journalTexts->hundredthsOfStamp(row->stamp))
                 moment = *day * kHundredthsPerDay + *timeOfDay;
-        } else {
-            undated.push_back(content.rows.size());
+        } else if (const auto timeOfDay = currentTexts.hundredthsOfStamp(row->stamp)) {
+            undated.emplace_back(content.rows.size(), *timeOfDay);
         }
         content.rows.push_back(std::move(text));
         content.moments.push_back(moment);
@@ -609,15 +611,12 @@ JournalContent readJournalContent(QByteArrayView bytes, const TimeForm &form,
     // when it was last written, a day earlier at each step back over midnight.
     std::int64_t undatedDay = dayNumber(lastWritten.year, lastWritten.month, lastWritten.day);
     std::int64_t later = TimeTexts::hundredthsOf(lastWritten);
-    for (auto index = undated.rbegin(); index != undated.rend(); ++index) {
-        const std::optional<RecordRow> row = RecordRow::read(content.rows[*index]);
-        const std::optional<std::int64_t> timeOfDay = currentTexts.hundredthsOfStamp(row->stamp);
-        if (!timeOfDay)
-            continue;
-        if (*timeOfDay > later)
+    for (auto row = undated.rbegin(); row != undated.rend(); ++row) {
+        const auto [index, timeOfDay] = *row;
+        if (timeOfDay > later)
             --undatedDay;
-        content.moments[*index] = undatedDay * kHundredthsPerDay + *timeOfDay;
-        later = *timeOfDay;
+        content.moments[index] = undatedDay * kHundredthsPerDay + timeOfDay;
+        later = timeOfDay;
     }
     return content;
 }

@@ -139,8 +139,8 @@ private:
     QString writeBuffer();
     void close();
     void queueActions();
-    // True when texts were written, so that the folder wants a sync.
-    bool writePendingActions();
+    // Writes the texts waiting, if any, with their folder's sync.
+    void writePendingActions();
     void syncLoop();
 
     QString m_folder;
