@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "windows/programstart.h"
+#include "app/programstart.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,7 +23,8 @@ int main(int argc, char *argv[])
     program.window.show();
     if (!folder.error.isEmpty()) {
         QMetaObject::invokeMethod(
-            &program.window, [&] { program.dialogs.message(folder.error); }, Qt::QueuedConnection);
+            &program.window, [&] { program.sessionDialogs.message(folder.error); },
+            Qt::QueuedConnection);
     }
     return app->exec();
 }

@@ -5,8 +5,8 @@
 // long record. Runs offscreen; prints rows of the table ./bench shows.
 #include "benchtable.h"
 
-#include "common/faketarget.h"
 #include "common/scripteddialogs.h"
+#include "common/scripteddialogsfactory.h"
 #include "files/filecommands.h"
 #include "files/helpfile.h"
 #include "files/session.h"
@@ -63,8 +63,8 @@ struct Window
 {
     // With a journal folder, the window keeps its unsaved rows in a journal there.
     Window(std::size_t rows, const QString &programFolder, const QString &journalFolder = {})
-        : session(clock, timeFormFor(QLocale::system()), dialogs, journalFolder),
-          window(session, dialogs, programFolder, &dialogs)
+        : session(clock, timeFormFor(QLocale::system()), dialogs, programFolder, journalFolder),
+          window(session, dialogsFactory)
     {
         window.findChild<QLineEdit *>(QStringLiteral("Action0"))
             ->setText(QString::fromLatin1(kTypicalAction));
@@ -76,7 +76,7 @@ struct Window
     // Brings the record to the size quickly, through the recorder itself.
     void fill(std::size_t rows)
     {
-        KeyRecorder &recorder = window.recorder();
+        KeyRecorder &recorder = session.recorder();
         recorder.ensureHeader();
         while (recorder.rows().size() < rows) {
             recorder.keyDown(Qt::Key_A);
@@ -128,9 +128,10 @@ struct Window
         }
     }
 
-    std::size_t rows() { return window.recorder().rows().size(); }
+    std::size_t rows() { return session.record().size(); }
 
     ScriptedDialogs dialogs;
+    ScriptedDialogsFactory dialogsFactory{dialogs};
     SystemClock clock;
     Session session;
     RoradeVavez window;
@@ -268,7 +269,7 @@ int main(int argc, char *argv[])
         for (int w = 0; w < kWindows; ++w) {
             Window &window = *windows[w];
             if (w == 0 || w == 3) {
-                window.window.recorder().reset();
+                window.session.recorder().reset();
                 window.fill(sizes[0]);
             }
             pairSamples[w].push_back(window.timedKeyPairs(kPairsPerSample));
@@ -309,7 +310,7 @@ int main(int argc, char *argv[])
             for (int w = 0; w < 2; ++w) {
                 Window &window = *pair[w];
                 if (w == 0) {
-                    window.window.recorder().reset();
+                    window.session.recorder().reset();
                     window.fill(fullPage);
                 }
                 window.activate();
@@ -346,14 +347,14 @@ int main(int argc, char *argv[])
         };
         large.dialogs.answers.clear();
         large.dialogs.answers << numbered("record", -1);
-        (void)large.window.fileCommands().saveRecord();
+        (void)large.session.saveRecord();
         const QByteArray bytes = readWhole(numbered("record", -1));
         removeSamples();
         const auto [figure, floor] = interleaved(
             9,
             [&](int i) {
                 large.dialogs.answers << numbered("record", i);
-                (void)large.window.fileCommands().saveRecord();
+                (void)large.session.saveRecord();
             },
             [&](int i) { writeSynced(numbered("floor", i), bytes); }, removeSamples);
         removeSamples();
@@ -378,17 +379,17 @@ int main(int argc, char *argv[])
         writeBuffered(files[1], actionFile("Raises hand"));
         constexpr int kSamples = 401;
         {
-            FakeTarget target;
+            ActionTable actions;
             ScriptedDialogs dialogs;
             SystemClock clock;
             TimeTexts timeTexts(clock);
             RecordList record;
-            FileCommands commands(dialogs, timeTexts, record, &target);
+            FileCommands commands(dialogs, timeTexts, record, actions);
             const auto [figure, floor] = interleaved(
                 kSamples,
                 [&](int i) {
                     dialogs.answers << files[i % 2];
-                    commands.loadActions();
+                    (void)commands.loadActions();
                 },
                 [&](int i) { readWhole(files[i % 2]); });
             ratioRow("Load Actions, 65000-byte file", figure, floor, 3.0, "<= 3.00x");
@@ -406,7 +407,7 @@ int main(int argc, char *argv[])
                 kSamples,
                 [&](int i) {
                     small.dialogs.answers << files[i % 2];
-                    small.window.fileCommands().loadActions();
+                    (void)small.session.loadActions();
                 },
                 [&](int i) {
                     readWhole(files[i % 2]);
@@ -428,10 +429,10 @@ int main(int argc, char *argv[])
     if (wants("help")) {
         const QString helpPath = path("PavluneHelp.txt");
         writeBuffered(helpPath, helpFile(kLoadSizeLimit));
-        ScriptedDialogs dialogs;
         SystemClock clock;
         TimeTexts timeTexts(clock);
-        RoradeVavezHelp viewer(small.window.activationTracker(), &dialogs, timeTexts, helpPath);
+        RoradeVavezHelp viewer(small.window.activationTracker(), small.dialogsFactory, timeTexts,
+                               helpPath);
         showAndWait(&viewer);
         const auto [figure, floor] = interleaved(
             15,
@@ -512,7 +513,7 @@ int main(int argc, char *argv[])
 
         // Opening: closed, the window keeps no totals; opened, it reads the
         // whole record and shows it.
-        const RecordList &rows = summarized.window.recorder().rows();
+        const RecordList &rows = summarized.session.recorder().rows();
         std::size_t tabs = 0;
         const auto [figure, floor] = interleaved(
             15,
@@ -582,7 +583,7 @@ int main(int argc, char *argv[])
 
     // The memory of the long record against the bytes of its rows' texts.
     if (wants("memory")) {
-        const RecordList &rows = large.window.recorder().rows();
+        const RecordList &rows = large.session.recorder().rows();
         double textBytes = 0;
         for (std::size_t i = 0; i < rows.size(); ++i)
             textBytes += double(rows[i].size());

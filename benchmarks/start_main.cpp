@@ -14,7 +14,7 @@
 #include <cstdio>
 
 #if defined(PAVLUNE_START_MAIN_WINDOW)
-#include "windows/programstart.h"
+#include "app/programstart.h"
 #elif defined(PAVLUNE_START_TEXT_WINDOW)
 #include "windows/twips.h"
 #include <QLabel>

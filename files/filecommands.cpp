@@ -47,8 +47,8 @@ bool isInFolder(const QString &path, const QString &folder)
 } // namespace
 
 FileCommands::FileCommands(Dialogs &dialogs, TimeTexts &timeTexts, const RecordList &record,
-                           CommandTarget *target)
-    : m_target(target), m_dialogs(dialogs), m_timeTexts(timeTexts), m_record(record)
+                           ActionTable &actions)
+    : m_dialogs(dialogs), m_timeTexts(timeTexts), m_record(record), m_actions(actions)
 {
 }
 
@@ -82,62 +82,57 @@ bool FileCommands::chooseSaveOutsideJournal(FileDialogState &state, const QStrin
     return false;
 }
 
-void FileCommands::loadActions()
+FileCommands::Result FileCommands::loadActions()
 {
     m_actionDialog.filter = QString::fromLatin1(kActionFilter);
-    if (m_dialogs.chooseOpen(m_actionDialog)) {
-        const QString &path = m_actionDialog.fileName;
-        // Lines past the 26th are never used: they are not even decoded.
-        const TextFileLines content = readTextLines(path, kLoadSizeLimit, kKeyCount);
-        if (content.status == TextFileLines::Status::TooLarge) {
-            m_dialogs.message(QString::fromLatin1(kTooLargeMessage));
-            return;
-        }
-        // A file that cannot be read, or holds no line, changes nothing.
-        if (!content.read()) {
-            m_dialogs.message(content.error);
-            return;
-        }
-        if (content.lines.isEmpty()) {
-            m_dialogs.message(
-                QStringLiteral("The action file \"%1\" is empty: no action changed.").arg(path));
-            return;
-        }
-        m_target->setCaption(captionFor(path));
-        const qsizetype count = std::min<qsizetype>(content.lines.size(), kKeyCount);
-        for (qsizetype keyIndex = 0; keyIndex < count; ++keyIndex)
-            m_target->setActionText(int(keyIndex), content.lines.at(keyIndex));
-        // A full set ends the command at its 26th line, before the settings are saved.
-        if (count == kKeyCount) {
-            m_target->focusCapture();
-            return;
-        }
+    if (!m_dialogs.chooseOpen(m_actionDialog))
+        return {};
+    const QString &path = m_actionDialog.fileName;
+    // Only the first 26 lines are read: a key takes a line.
+    const TextFileLines content = readTextLines(path, kLoadSizeLimit, kKeyCount);
+    if (content.status == TextFileLines::Status::TooLarge) {
+        m_dialogs.message(QString::fromLatin1(kTooLargeMessage));
+        return {.settingsDue = false, .refused = true};
     }
-    m_target->saveSettings();
-    m_target->focusCapture();
+    // A file that cannot be read, or holds no line, changes nothing.
+    if (!content.read()) {
+        m_dialogs.message(content.error);
+        return {.settingsDue = false, .refused = true};
+    }
+    if (content.lines.isEmpty()) {
+        m_dialogs.message(
+            QStringLiteral("The action file \"%1\" is empty: no action changed.").arg(path));
+        return {.settingsDue = false, .refused = true};
+    }
+    m_caption = captionFor(path);
+    const qsizetype count = std::min<qsizetype>(content.lines.size(), kKeyCount);
+    for (qsizetype keyIndex = 0; keyIndex < count; ++keyIndex)
+        m_actions.setText(int(keyIndex), content.lines.at(keyIndex).toStdString());
+    // A full set ends the command at its 26th line, before the settings are saved.
+    return {.settingsDue = count < kKeyCount};
 }
 
-void FileCommands::saveActions()
+FileCommands::Result FileCommands::saveActions()
 {
     m_actionDialog.filter = QString::fromLatin1(kActionFilter);
     if (chooseSaveOutsideJournal(m_actionDialog, QStringLiteral("Action files"))) {
         QByteArray bytes;
         for (int keyIndex = 0; keyIndex < kKeyCount; ++keyIndex)
-            appendLine(bytes, QStringView(m_target->actionText(keyIndex)));
+            appendLine(bytes, std::string_view(m_actions.text(keyIndex)));
         const QString error = writeFileSafely(m_actionDialog.fileName, bytes);
         if (!error.isEmpty())
             m_dialogs.message(error);
     }
-    m_target->saveSettings();
-    m_target->focusCapture();
+    return {};
 }
 
-void FileCommands::clearActions()
+FileCommands::Result FileCommands::clearActions()
 {
     for (int keyIndex = 0; keyIndex < kKeyCount; ++keyIndex)
-        m_target->setActionText(keyIndex, QString());
-    m_target->setCaption(QString::fromLatin1(kProgramName));
+        m_actions.setText(keyIndex, {});
+    m_caption = QString::fromLatin1(kProgramName);
     m_actionDialog.fileName.clear();
+    return {.settingsDue = false};
 }
 
 QString FileCommands::writeRecord(const QString &path) const
@@ -179,23 +174,21 @@ QString FileCommands::writeRecord(const QString &path) const
     return file.commit();
 }
 
-bool FileCommands::saveRecord()
+FileCommands::Result FileCommands::saveRecord(bool proposeFileId)
 {
     m_recordDialog.filter = QString::fromLatin1(kRecordFilter);
-    if (m_target->autoSaveRecordFileId())
+    if (proposeFileId)
         m_recordDialog.fileName =
             proposedRecordName(m_actionDialog.fileName, m_timeTexts.recordFileId());
-    bool written = false;
+    Result result;
     if (chooseSaveOutsideJournal(m_recordDialog, QStringLiteral("Records"))) {
         const QString error = writeRecord(m_recordDialog.fileName);
         if (error.isEmpty())
-            written = true;
+            result.written = true;
         else
             m_dialogs.message(error);
     }
-    m_target->saveSettings();
-    m_target->focusCapture();
-    return written;
+    return result;
 }
 
 } // namespace pavlune

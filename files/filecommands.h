@@ -9,46 +9,47 @@
 
 namespace pavlune {
 
+class ActionTable;
 class RecordList;
 class TimeTexts;
 
 inline constexpr char kActionFilter[] = "Action Files (*.act)|*.act";
 inline constexpr char kRecordFilter[] = "Text Files (*.txt)|*.txt";
 
-// What the file commands need of the main window.
-class CommandTarget
-{
-public:
-    virtual ~CommandTarget() = default;
-    virtual QString actionText(int keyIndex) const = 0;
-    virtual void setActionText(int keyIndex, const QString &text) = 0;
-    virtual void setCaption(const QString &caption) = 0;
-    virtual bool autoSaveRecordFileId() const = 0;
-    virtual void saveSettings() = 0;
-    virtual void focusCapture() = 0;
-};
-
 // "Load Actions", "Save Actions", "Clear Actions" and "Save Record", with the two
-// file dialog states they keep between uses.
+// file dialog states they keep between uses and the caption the action file
+// gives the main window. They work on the action texts and the record, and
+// say what is left to do.
 class FileCommands
 {
 public:
-    FileCommands(Dialogs &dialogs, TimeTexts &timeTexts, const RecordList &record,
-                 CommandTarget *target = nullptr);
+    struct Result
+    {
+        // Save Record: the record is in its file.
+        bool written = false;
+        // The dialog states may have changed: the settings file follows them.
+        bool settingsDue = true;
+        // The file was refused and nothing changed: the command ended early.
+        bool refused = false;
+    };
 
-    // The window the commands work on; it comes after the commands are made.
-    void setTarget(CommandTarget *target) { m_target = target; }
+    FileCommands(Dialogs &dialogs, TimeTexts &timeTexts, const RecordList &record,
+                 ActionTable &actions);
     // The folder of the journal, which deletes its files: no save goes there.
     void setJournalFolder(const QString &folder) { m_journalFolder = folder; }
 
     FileDialogState &actionDialog() { return m_actionDialog; } // CommonDialog1
     FileDialogState &recordDialog() { return m_recordDialog; } // CommonDialog2
+    const FileDialogState &recordDialog() const { return m_recordDialog; }
 
-    void loadActions();
-    void saveActions();
-    void clearActions();
-    // True when the record was written to a file.
-    [[nodiscard]] bool saveRecord();
+    // "Pavlune", or the caption of the last action file loaded.
+    const QString &caption() const { return m_caption; }
+
+    Result loadActions();
+    Result saveActions();
+    Result clearActions();
+    // Proposes a name with the record file identifier when proposeFileId.
+    [[nodiscard]] Result saveRecord(bool proposeFileId);
 
     // "Pavlune " + first 10 + " .... " + last 20 characters of the file name.
     static QString captionFor(const QString &fileName);
@@ -63,10 +64,11 @@ private:
     // The record's rows, one a line; empty on success, else why not.
     QString writeRecord(const QString &path) const;
 
-    CommandTarget *m_target;
     Dialogs &m_dialogs;
     TimeTexts &m_timeTexts;
     const RecordList &m_record;
+    ActionTable &m_actions;
+    QString m_caption = QString::fromLatin1(kProgramName);
     QString m_journalFolder;
     FileDialogState m_actionDialog;
     FileDialogState m_recordDialog;

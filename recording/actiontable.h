@@ -22,15 +22,18 @@ public:
             return;
         stored = std::move(text);
         if (m_changed)
-            m_changed();
+            m_changed(keyIndex);
     }
-    // Called after each text that changes, so that a copy of the texts kept
-    // elsewhere can follow them.
-    void setChangeListener(std::function<void()> changed) { m_changed = std::move(changed); }
+    // Called with the key's index after each text that changes, so that what
+    // shows or keeps the texts can follow them.
+    void setChangeListener(std::function<void(int keyIndex)> changed)
+    {
+        m_changed = std::move(changed);
+    }
 
 private:
     std::array<std::string, kKeyCount> m_texts;
-    std::function<void()> m_changed;
+    std::function<void(int)> m_changed;
 };
 
 } // namespace pavlune

@@ -201,4 +201,13 @@ bool QtDialogs::confirmDiscard(const LeftRecord &record)
     return box.exec() == QMessageBox::Yes;
 }
 
+Dialogs &QtDialogsFactory::dialogsFor(QWidget *window)
+{
+    for (auto &[owner, dialogs] : m_dialogs) {
+        if (owner == window)
+            return *dialogs;
+    }
+    return *m_dialogs.emplace_back(window, std::make_unique<QtDialogs>(window)).second;
+}
+
 } // namespace pavlune

@@ -2,9 +2,13 @@
 #pragma once
 
 #include "files/dialogs.h"
+#include "windows/dialogsfactory.h"
 
 #include <QPointer>
 #include <QWidget>
+
+#include <memory>
+#include <vector>
 
 class QFileDialog;
 
@@ -44,6 +48,16 @@ private:
     QString show(const FileDialogState &state, bool save);
 
     QPointer<QWidget> m_parent;
+};
+
+// Qt's dialogs, one set for each window that asks.
+class QtDialogsFactory final : public DialogsFactory
+{
+public:
+    Dialogs &dialogsFor(QWidget *window) override;
+
+private:
+    std::vector<std::pair<QPointer<QWidget>, std::unique_ptr<QtDialogs>>> m_dialogs;
 };
 
 } // namespace pavlune

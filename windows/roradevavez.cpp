@@ -5,8 +5,9 @@
 #include "files/dialogs.h"
 #include "files/helpfile.h"
 #include "files/savefile.h"
-#include "files/settingsfile.h"
+#include "files/session.h"
 #include "files/textlines.h"
+#include "windows/dialogsfactory.h"
 #include "windows/keycapture.h"
 #include "windows/recordmodel.h"
 #include "windows/recordview.h"
@@ -104,12 +105,11 @@ public:
 
 } // namespace
 
-RoradeVavez::RoradeVavez(Session &session, Dialogs &dialogs, QString programFolder,
-                         Dialogs *helpDialogs, QWidget *parent)
-    : QMainWindow(parent), m_session(session), m_dialogs(dialogs), m_helpDialogs(helpDialogs),
-      m_programFolder(std::move(programFolder))
+RoradeVavez::RoradeVavez(Session &session, DialogsFactory &dialogsFactory, QWidget *parent)
+    : QMainWindow(parent), m_session(session), m_dialogsFactory(dialogsFactory),
+      m_dialogs(dialogsFactory.dialogsFor(this))
 {
-    setWindowTitle(QString::fromLatin1(kProgramName));
+    setWindowTitle(m_session.caption());
     // A fixed window with no minimize or maximize button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -128,14 +128,8 @@ RoradeVavez::RoradeVavez(Session &session, Dialogs &dialogs, QString programFold
     chainTabOrder();
     fitToFonts();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    showSession();
 
-    m_session.recorder.setListener(this);
-    m_session.fileCommands.setTarget(this);
-    m_journalRetry.setInterval(kJournalRetryMsecs);
-    connect(&m_journalRetry, &QTimer::timeout, this, [this] {
-        m_session.journal.retry(m_session.recorder.rows());
-        journalStateChanged();
-    });
     // At the first show: the fonts are final once the window is polished, and
     // the first letter typed is recorded without a click.
     m_activationTracker.track(
@@ -146,11 +140,34 @@ RoradeVavez::RoradeVavez(Session &session, Dialogs &dialogs, QString programFold
         });
 }
 
-RoradeVavez::~RoradeVavez()
+RoradeVavez::~RoradeVavez() = default;
+
+void RoradeVavez::showSession()
 {
-    // The session outlives the window: it tells the window nothing more.
-    m_session.recorder.setListener(nullptr);
-    m_session.fileCommands.setTarget(nullptr);
+    Session *session = &m_session;
+    connect(session, &Session::keyStateChanged, this, &RoradeVavez::showKeyState);
+    connect(session, &Session::keyEventHandled, this, &RoradeVavez::keyEventHandled);
+    connect(session, &Session::actionTextChanged, this, &RoradeVavez::showActionText);
+    connect(session, &Session::optionsChanged, this, &RoradeVavez::showOptions);
+    connect(session, &Session::captionChanged, this, &QWidget::setWindowTitle);
+    connect(session, &Session::journalTroubleChanged, this, &RoradeVavez::showJournalNotice);
+    connect(session, &Session::rowsAppended, m_recordModel,
+            [model = m_recordModel](std::size_t first, std::size_t count) {
+                model->rowsAppended(int(first), int(count));
+            });
+    connect(session, &Session::recordReset, m_recordModel, &RecordModel::reset);
+    connect(session, &Session::recordReset, this, [this] {
+        // Every key shows idle at once.
+        for (QLabel *label : m_keyLabels)
+            label->repaint();
+    });
+    for (int keyIndex = 0; keyIndex < kKeyCount; ++keyIndex) {
+        showKeyState(keyIndex, m_session.recorder().keyState(keyIndex));
+        showActionText(keyIndex);
+    }
+    m_recordModel->reset();
+    showOptions();
+    showJournalNotice(m_session.journalTrouble());
 }
 
 void RoradeVavez::fitToFonts()
@@ -199,13 +216,12 @@ void RoradeVavez::buildKeyGrid(QWidget *client)
             box->setMaxLength(int(kLoadSizeLimit));
             box->setValidator(oneLine);
             connect(box, &QLineEdit::textChanged, this, [this, keyIndex](const QString &text) {
-                m_session.actions.setText(keyIndex, text.toStdString());
+                if (!m_showingActionText)
+                    m_session.setActionText(keyIndex, text);
             });
             m_actionBoxes[keyIndex] = box;
         }
     }
-    for (int keyIndex = 0; keyIndex < kKeyCount; ++keyIndex)
-        keyStateChanged(keyIndex, KeyState::Idle);
 }
 
 void RoradeVavez::buildControls(QWidget *client)
@@ -220,7 +236,7 @@ void RoradeVavez::buildControls(QWidget *client)
     addLine(client, "Line2", 3720, 6000, 3000);
     addLine(client, "Line3", 3720, 6000, 6360);
 
-    m_recordModel = new RecordModel(m_session.recorder.rows(), this);
+    m_recordModel = new RecordModel(m_session.record(), this);
     m_recordView = place(new RecordView(client), "lstActions", 6240, 240, 6135, 6105);
     m_recordView->setModel(m_recordModel);
     // The journal's trouble is told in a line over the record, which moves
@@ -235,22 +251,19 @@ void RoradeVavez::buildControls(QWidget *client)
     m_recordOff = place(new QCheckBox(QStringLiteral("Include Off Action"), client), "chkRecordOff",
                         7920, 0, 1575, 195);
     fitToCaption(m_recordOff, m_recordOff->sizeHint());
-    m_recordOff->setChecked(true);
-    m_session.recorder.setIncludeOffAction(true);
-    // The recorder follows the box whoever changes it; only the user's click saves.
-    connect(m_recordOff, &QCheckBox::toggled, this,
-            [this](bool checked) { m_session.recorder.setIncludeOffAction(checked); });
+    // Only the user's click is a choice; the session's value is shown by setChecked.
     connect(m_recordOff, &QCheckBox::clicked, this, &RoradeVavez::recordOffClicked);
 
     m_autoSaveRecordFileId =
         place(new QCheckBox(QStringLiteral("Auto Save Record File ID"), client),
               "chkAutoSaveRecordFileID", 9840, 0, 2415, 195);
     fitToCaption(m_autoSaveRecordFileId, m_autoSaveRecordFileId->sizeHint());
-    m_autoSaveRecordFileId->setChecked(true);
+    connect(m_autoSaveRecordFileId, &QCheckBox::clicked, &m_session,
+            &Session::setAutoSaveRecordFileId);
 
     // Below the client area: never seen, but it holds the focus.
-    m_capture = place(new KeyCapture(m_session.recorder, m_session.clock, client), "Text1", 1680,
-                      6840, 1095, 285);
+    m_capture = place(new KeyCapture(m_session.recorder(), m_session.clock(), client), "Text1",
+                      1680, 6840, 1095, 285);
     // A click on the record or an option leaves the keyboard with the
     // recording; Tab still reaches them, and letters typed there are recorded
     // all the same. The arrow and page keys move through the record.
@@ -280,14 +293,20 @@ void RoradeVavez::buildMenu()
     // The entries are commands in the window itself, not in a desktop-wide menu.
     menuBar()->setNativeMenuBar(false);
     addMenuCommand("mnuLoadActions", QStringLiteral("Load Actions"),
-                   [this] { m_session.fileCommands.loadActions(); });
-    addMenuCommand("mnuSaveActions", QStringLiteral("Save Actions"),
-                   [this] { m_session.fileCommands.saveActions(); });
+                   [this] { fileCommandDone(m_session.loadActions().refused); });
+    addMenuCommand("mnuSaveActions", QStringLiteral("Save Actions"), [this] {
+        (void)m_session.saveActions();
+        fileCommandDone();
+    });
+    // It leaves the focus where it is.
     addMenuCommand("mnuClearActions", QStringLiteral("Clear Actions"),
-                   [this] { m_session.fileCommands.clearActions(); });
+                   [this] { (void)m_session.clearActions(); });
     m_changeActions = addMenuCommand("mnuChangeActions", QString::fromLatin1(kEnableChangeActions),
                                      [this] { toggleActionEditing(); });
-    addMenuCommand("mnuSaveRecord", QStringLiteral("Save Record"), [this] { saveRecord(); });
+    addMenuCommand("mnuSaveRecord", QStringLiteral("Save Record"), [this] {
+        (void)m_session.saveRecord();
+        fileCommandDone();
+    });
     addMenuCommand("mnuClearRecord", QStringLiteral("Clear Record"), [this] { clearRecord(); });
     addMenuCommand("mnuHelp", QStringLiteral("Help"), [this] { showHelp(); });
     addMenuCommand("mnuAbout", QStringLiteral("About"), [this] { showAbout(); });
@@ -312,109 +331,35 @@ void RoradeVavez::flushPendingRelease()
         m_capture->flushPendingRelease();
 }
 
-void RoradeVavez::offerLeftJournals()
-{
-    if (m_leftJournalsOffered || !m_session.journal.isEnabled())
-        return;
-    m_leftJournalsOffered = true;
-    QStringList problems;
-    auto leftJournals = LeftJournal::claimAll(m_session.journal.folder(), m_session.journal.path(),
-                                              m_session.timeTexts.form(), &problems);
-    for (auto &left : leftJournals) {
-        const Dialogs::LeftRecord record{left->lastWritten(), qsizetype(left->rows().size()),
-                                         left->path(),        left->leftOutLines(),
-                                         left->leftOutPath(), left->leftOutError()};
-        for (;;) {
-            const Dialogs::RestoreAnswer answer = m_dialogs.askRestore(record);
-            if (answer == Dialogs::RestoreAnswer::Restore) {
-                // The boxes show what they showed when the run ended; a
-                // journal that kept no texts leaves them as they are.
-                if (const auto &texts = left->actions()) {
-                    for (int keyIndex = 0; keyIndex < kKeyCount; ++keyIndex)
-                        setActionText(keyIndex, QString::fromStdString((*texts)[keyIndex]));
-                }
-                // The rows stay in their own journal, untouched, until they are
-                // saved or thrown away: a restore copies nothing, so a kill at
-                // any moment leaves each row in exactly one journal.
-                m_restoringRows = true;
-                m_session.recorder.restoreRows(left->rows(), left->moments());
-                m_restoringRows = false;
-                m_restoredJournals.push_back(std::move(left));
-                break;
-            }
-            if (answer == Dialogs::RestoreAnswer::Discard) {
-                if (!m_dialogs.confirmDiscard(record))
-                    continue; // back to the offer
-                if (!left->remove())
-                    m_dialogs.message(
-                        QStringLiteral("The file \"%1\" could not be deleted.").arg(record.path));
-                break;
-            }
-            break; // Later: it stays for the next start.
-        }
-    }
-    // Left journals that were not restored are given back here.
-    leftJournals.clear();
-    for (const QString &problem : problems)
-        m_dialogs.message(problem);
-    focusCapture();
-}
-
 void RoradeVavez::activated()
 {
-    loadSettings();
-    m_session.recorder.ensureHeader();
+    m_session.windowActivated();
     // Once, when the window is up, so that the questions stand over it.
-    if (!m_leftJournalsOffered)
-        QMetaObject::invokeMethod(this, &RoradeVavez::offerLeftJournals, Qt::QueuedConnection);
-}
-
-void RoradeVavez::loadSettings()
-{
-    // The file's values replace the present ones; what it lacks stays, and a
-    // starting folder never set is the program folder.
-    const auto folderOrProgramFolder = [this](const QString &folder) {
-        return folder.isEmpty() ? m_programFolder : folder;
-    };
-    FileDialogState &actionDialog = m_session.fileCommands.actionDialog();
-    FileDialogState &recordDialog = m_session.fileCommands.recordDialog();
-    Settings settings;
-    settings.recordOff = m_recordOff->isChecked() ? 1 : 0;
-    settings.autoSaveRecordFileId = m_autoSaveRecordFileId->isChecked() ? 1 : 0;
-    settings.actionFolder = folderOrProgramFolder(actionDialog.startFolder);
-    settings.recordFolder = folderOrProgramFolder(recordDialog.startFolder);
-    SettingsFile::load(m_programFolder, settings);
-
-    // Set, not clicked: loading neither saves nor moves the focus.
-    m_recordOff->setChecked(settings.recordOff != 0);
-    m_autoSaveRecordFileId->setChecked(settings.autoSaveRecordFileId != 0);
-    actionDialog.startFolder = settings.actionFolder;
-    recordDialog.startFolder = settings.recordFolder;
-}
-
-void RoradeVavez::saveSettings()
-{
-    Settings settings;
-    settings.recordOff = m_recordOff->isChecked() ? 1 : 0;
-    settings.autoSaveRecordFileId = m_autoSaveRecordFileId->isChecked() ? 1 : 0;
-    settings.actionFolder = m_session.fileCommands.actionDialog().startFolder;
-    settings.recordFolder = m_session.fileCommands.recordDialog().startFolder;
-    const QString error = SettingsFile::save(m_programFolder, settings);
-    if (error.isEmpty()) {
-        m_settingsErrorShown = false;
-        return;
-    }
-    // Every command saves; one message is enough until the cause goes away.
-    if (!m_settingsErrorShown) {
-        m_settingsErrorShown = true;
-        m_dialogs.message(error);
+    if (!m_session.leftJournalsOffered()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_session.leftJournalsOffered())
+                    return;
+                m_session.offerLeftJournals();
+                focusCapture();
+            },
+            Qt::QueuedConnection);
     }
 }
 
-void RoradeVavez::recordOffClicked()
+void RoradeVavez::fileCommandDone(bool refused)
 {
+    // A refused file ends the command where it stands.
+    if (!refused)
+        focusCapture();
+}
+
+void RoradeVavez::recordOffClicked(bool include)
+{
+    // A release still waiting came before the click.
     flushPendingRelease();
-    saveSettings();
+    m_session.chooseIncludeOffAction(include);
     focusCapture();
 }
 
@@ -443,38 +388,11 @@ void RoradeVavez::toggleActionEditing()
 
 void RoradeVavez::clearRecord()
 {
-    if (!settleUnsavedRows(Dialogs::UnsavedWork::RecordBeforeClear)) {
-        focusCapture();
-        return;
+    if (m_session.clearRecord()) {
+        // The caption stays as it is: the next toggle then only restores it.
+        setActionBoxesEnabled(false);
     }
-    m_session.recorder.reset();
-    // The caption stays as it is: the next toggle then only restores it.
-    setActionBoxesEnabled(false);
     focusCapture();
-}
-
-bool RoradeVavez::saveRecord()
-{
-    if (!m_session.fileCommands.saveRecord())
-        return false;
-    forgetUnsavedRows();
-    return true;
-}
-
-bool RoradeVavez::settleUnsavedRows(Dialogs::UnsavedWork work)
-{
-    if (!m_recordUnsaved)
-        return true;
-    switch (m_dialogs.askAboutUnsaved(work)) {
-    case Dialogs::UnsavedAnswer::Save:
-        return saveRecord();
-    case Dialogs::UnsavedAnswer::Discard:
-        forgetUnsavedRows();
-        return true;
-    case Dialogs::UnsavedAnswer::Cancel:
-        break;
-    }
-    return false;
 }
 
 bool RoradeVavez::settleUnsavedHelp()
@@ -491,39 +409,6 @@ bool RoradeVavez::settleUnsavedHelp()
         break;
     }
     return false;
-}
-
-void RoradeVavez::forgetUnsavedRows()
-{
-    m_recordUnsaved = false;
-    m_session.journal.remove();
-    journalStateChanged(); // the next row starts a new journal
-    for (auto &left : m_restoredJournals)
-        (void)left->remove();
-    m_restoredJournals.clear();
-}
-
-void RoradeVavez::journalRows(std::size_t first, std::size_t count)
-{
-    m_session.journal.append(m_session.recorder.rows(), first, count);
-    journalStateChanged();
-}
-
-void RoradeVavez::journalStateChanged()
-{
-    const SessionJournal &journal = m_session.journal;
-    if (!journal.hasFailed()) {
-        m_journalRetry.stop();
-        showJournalNotice({});
-        return;
-    }
-    // Tried again with the next row, and every few seconds without one, so
-    // that the copy comes back as soon as the disk has room again.
-    if (!m_journalRetry.isActive())
-        m_journalRetry.start();
-    showJournalNotice(QStringLiteral("The safety copy of the record is off: %1. Recording goes "
-                                     "on, and Pavlune keeps trying; save the record soon.")
-                          .arg(journal.error()));
 }
 
 void RoradeVavez::showJournalNotice(const QString &notice)
@@ -554,15 +439,7 @@ void RoradeVavez::showJournalNotice(const QString &notice)
 void RoradeVavez::showSummary()
 {
     if (!m_summaryWindow) {
-        // Its dialogs start where the records go.
-        const auto startFolder = [this] {
-            const FileDialogState &records = m_session.fileCommands.recordDialog();
-            if (!records.fileName.isEmpty())
-                return QFileInfo(records.fileName).absolutePath();
-            return records.startFolder.isEmpty() ? m_programFolder : records.startFolder;
-        };
-        m_summaryWindow =
-            std::make_unique<SummaryWindow>(m_session.recorder.rows(), m_helpDialogs, startFolder);
+        m_summaryWindow = std::make_unique<SummaryWindow>(m_session, m_dialogsFactory);
         // It opens without taking the keyboard from the recording, and letters
         // typed while it is active are recorded all the same.
         m_summaryWindow->setAttribute(Qt::WA_ShowWithoutActivating);
@@ -575,9 +452,6 @@ void RoradeVavez::showSummary()
         place.setX(std::max(screen.left(), std::min(place.x(), screen.right() - size.width())));
         place.setY(std::max(screen.top(), std::min(place.y(), screen.bottom() - size.height())));
         m_summaryWindow->move(place);
-    } else if (m_summaryWindow->isHidden()) {
-        // Closed, it followed no rows: it reads the record again.
-        m_summaryWindow->rebuild();
     }
     m_summaryWindow->setWindowState(m_summaryWindow->windowState() & ~Qt::WindowMinimized);
     m_summaryWindow->show();
@@ -588,16 +462,16 @@ void RoradeVavez::showHelp()
 {
     if (!m_help) {
         m_help = std::make_unique<RoradeVavezHelp>(
-            m_activationTracker, m_helpDialogs, m_session.timeTexts,
-            joinPath(m_programFolder, QString::fromLatin1(kHelpFileName)));
+            m_activationTracker, m_dialogsFactory, m_session.timeTexts(),
+            joinPath(m_session.programFolder(), QString::fromLatin1(kHelpFileName)));
     }
     m_help->showAndActivate();
 }
 
 void RoradeVavez::showAbout()
 {
-    const TextFileContent content =
-        readTextFile(joinPath(m_programFolder, QString::fromLatin1(kProjectDescriptionFileName)));
+    const TextFileContent content = readTextFile(
+        joinPath(m_session.programFolder(), QString::fromLatin1(kProjectDescriptionFileName)));
     if (!content.read()) {
         m_dialogs.message(content.error.isEmpty()
                               ? QStringLiteral("The project description file cannot be read.")
@@ -611,7 +485,8 @@ void RoradeVavez::showAbout()
 void RoradeVavez::closeEvent(QCloseEvent *event)
 {
     flushPendingRelease();
-    if (!settleUnsavedRows(Dialogs::UnsavedWork::RecordBeforeClose) || !settleUnsavedHelp()) {
+    if (!m_session.settleUnsavedRows(Dialogs::UnsavedWork::RecordBeforeClose) ||
+        !settleUnsavedHelp()) {
         event->ignore();
         return;
     }
@@ -627,7 +502,7 @@ void RoradeVavez::closeEvent(QCloseEvent *event)
     emit closed();
 }
 
-void RoradeVavez::keyStateChanged(int keyIndex, KeyState state)
+void RoradeVavez::showKeyState(int keyIndex, KeyState state)
 {
     // Idle is the button face. Released takes the palette's dark shade of the
     // button face: clearly apart from idle and from red in light and dark
@@ -650,56 +525,28 @@ void RoradeVavez::keyStateChanged(int keyIndex, KeyState state)
     label->setPalette(labelPalette);
 }
 
-void RoradeVavez::rowsAppended(std::size_t first, std::size_t count)
-{
-    m_recordModel->rowsAppended(int(first), int(count));
-    if (m_summaryWindow && m_summaryWindow->isVisible())
-        m_summaryWindow->rowsAppended();
-    // The header row is no row of the session's.
-    const std::size_t firstRow = std::max<std::size_t>(first, 1);
-    if (first + count > firstRow) {
-        m_recordUnsaved = true;
-        // Restored rows are kept in their own journal already.
-        if (!m_restoringRows)
-            journalRows(firstRow, first + count - firstRow);
-    }
-}
-
-void RoradeVavez::recordReset()
-{
-    m_recordModel->reset();
-    if (m_summaryWindow && m_summaryWindow->isVisible())
-        m_summaryWindow->rebuild();
-    // Every key shows idle at once.
-    for (QLabel *label : m_keyLabels)
-        label->repaint();
-    forgetUnsavedRows();
-}
-
 void RoradeVavez::keyEventHandled()
 {
     m_capture->clear();
     m_recordView->scrollToEnd();
 }
 
-QString RoradeVavez::actionText(int keyIndex) const
+void RoradeVavez::showActionText(int keyIndex)
 {
-    return m_actionBoxes.at(keyIndex)->text();
+    QLineEdit *box = m_actionBoxes.at(keyIndex);
+    const QString text = m_session.actionText(keyIndex);
+    if (box->text() == text)
+        return;
+    m_showingActionText = true;
+    box->setText(text);
+    m_showingActionText = false;
 }
 
-void RoradeVavez::setActionText(int keyIndex, const QString &text)
+void RoradeVavez::showOptions()
 {
-    m_actionBoxes.at(keyIndex)->setText(text);
-}
-
-void RoradeVavez::setCaption(const QString &caption)
-{
-    setWindowTitle(caption);
-}
-
-bool RoradeVavez::autoSaveRecordFileId() const
-{
-    return m_autoSaveRecordFileId->isChecked();
+    // Set, not clicked: showing a value neither saves nor moves the focus.
+    m_recordOff->setChecked(m_session.includeOffAction());
+    m_autoSaveRecordFileId->setChecked(m_session.autoSaveRecordFileId());
 }
 
 void RoradeVavez::focusCapture()

@@ -4,10 +4,10 @@
 #include "files/dialogs.h"
 #include "files/helpfile.h"
 #include "windows/activationtracker.h"
+#include "windows/dialogsfactory.h"
 #include "windows/helpfont.h"
 #include "windows/linelistview.h"
 #include "windows/paintedtext.h"
-#include "windows/qtdialogs.h"
 #include "windows/roradevavezhelpedit.h"
 #include "windows/twips.h"
 
@@ -80,11 +80,10 @@ QFont editHelpFont()
 
 } // namespace
 
-RoradeVavezHelp::RoradeVavezHelp(ActivationTracker &tracker, Dialogs *dialogs, TimeTexts &timeTexts,
-                                 const QString &helpFilePath, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_tracker(tracker), m_givenDialogs(dialogs),
-      m_ownDialogs(dialogs ? nullptr : std::make_unique<QtDialogs>(this)),
-      m_dialogs(dialogs ? *dialogs : *m_ownDialogs), m_timeTexts(timeTexts),
+RoradeVavezHelp::RoradeVavezHelp(ActivationTracker &tracker, DialogsFactory &dialogsFactory,
+                                 TimeTexts &timeTexts, const QString &helpFilePath, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_tracker(tracker), m_dialogsFactory(dialogsFactory),
+      m_dialogs(dialogsFactory.dialogsFor(this)), m_timeTexts(timeTexts),
       m_helpFilePath(helpFilePath)
 {
     setWindowTitle(QStringLiteral("Pavlune Help"));
@@ -161,7 +160,7 @@ void RoradeVavezHelp::loadHelp()
 void RoradeVavezHelp::openEditor()
 {
     if (!m_editor)
-        m_editor = std::make_unique<RoradeVavezHelpEdit>(m_tracker, m_givenDialogs, m_timeTexts,
+        m_editor = std::make_unique<RoradeVavezHelpEdit>(m_tracker, m_dialogsFactory, m_timeTexts,
                                                          m_helpFilePath);
     m_editor->showAndActivate();
 }

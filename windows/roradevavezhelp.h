@@ -12,6 +12,7 @@ namespace pavlune {
 
 class ActivationTracker;
 class Dialogs;
+class DialogsFactory;
 class HelpLinesModel;
 class LineListView;
 class RoradeVavezHelpEdit;
@@ -25,9 +26,8 @@ class RoradeVavezHelp : public QWidget
     Q_OBJECT
 
 public:
-    // Null dialogs stand for Qt's, opened over the help window that asks.
-    RoradeVavezHelp(ActivationTracker &tracker, Dialogs *dialogs, TimeTexts &timeTexts,
-                    const QString &helpFilePath, QWidget *parent = nullptr);
+    RoradeVavezHelp(ActivationTracker &tracker, DialogsFactory &dialogsFactory,
+                    TimeTexts &timeTexts, const QString &helpFilePath, QWidget *parent = nullptr);
     ~RoradeVavezHelp() override;
 
     // Shows the viewer, or brings it to the front when it is open.
@@ -46,9 +46,7 @@ private:
     void openEditor();
 
     ActivationTracker &m_tracker;
-    // Given dialogs go on to the editor; Qt's are made for each window.
-    Dialogs *m_givenDialogs;
-    std::unique_ptr<Dialogs> m_ownDialogs;
+    DialogsFactory &m_dialogsFactory;
     Dialogs &m_dialogs;
     TimeTexts &m_timeTexts;
     const QString m_helpFilePath;

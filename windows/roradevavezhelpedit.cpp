@@ -6,8 +6,8 @@
 #include "files/savefile.h"
 #include "recording/timetexts.h"
 #include "windows/activationtracker.h"
+#include "windows/dialogsfactory.h"
 #include "windows/helpfont.h"
-#include "windows/qtdialogs.h"
 #include "windows/twips.h"
 
 #include <QFileInfo>
@@ -18,13 +18,11 @@
 
 namespace pavlune {
 
-RoradeVavezHelpEdit::RoradeVavezHelpEdit(ActivationTracker &tracker, Dialogs *dialogs,
+RoradeVavezHelpEdit::RoradeVavezHelpEdit(ActivationTracker &tracker, DialogsFactory &dialogsFactory,
                                          TimeTexts &timeTexts, const QString &helpFilePath,
                                          QWidget *parent)
-    : QWidget(parent, Qt::Window), m_tracker(tracker),
-      m_ownDialogs(dialogs ? nullptr : std::make_unique<QtDialogs>(this)),
-      m_dialogs(dialogs ? *dialogs : *m_ownDialogs), m_timeTexts(timeTexts),
-      m_helpFilePath(helpFilePath)
+    : QWidget(parent, Qt::Window), m_tracker(tracker), m_dialogs(dialogsFactory.dialogsFor(this)),
+      m_timeTexts(timeTexts), m_helpFilePath(helpFilePath)
 {
     setWindowTitle(QStringLiteral("Pavlune Help Edit"));
     // Closing the main window ends the program, whether the editor is open or not.
@@ -130,7 +128,7 @@ bool RoradeVavezHelpEdit::save()
         m_dialogs.message(m_notLoadedReason);
         return false;
     }
-    const QString path = m_lblCurrentFile->text();
+    const QString &path = m_helpFilePath;
     const QString error = writeFileSafely(path, fileBytes());
     if (!error.isEmpty()) {
         m_dialogs.message(error);

@@ -14,6 +14,7 @@ namespace pavlune {
 
 class ActivationTracker;
 class Dialogs;
+class DialogsFactory;
 class TimeTexts;
 
 // The help editor: the help file as one text, reloaded on every activation
@@ -23,9 +24,9 @@ class RoradeVavezHelpEdit : public QWidget
     Q_OBJECT
 
 public:
-    // Null dialogs stand for Qt's, opened over the editor.
-    RoradeVavezHelpEdit(ActivationTracker &tracker, Dialogs *dialogs, TimeTexts &timeTexts,
-                        const QString &helpFilePath, QWidget *parent = nullptr);
+    RoradeVavezHelpEdit(ActivationTracker &tracker, DialogsFactory &dialogsFactory,
+                        TimeTexts &timeTexts, const QString &helpFilePath,
+                        QWidget *parent = nullptr);
     ~RoradeVavezHelpEdit() override;
 
     // Shows the editor, or brings it to the front when it is open.
@@ -43,7 +44,6 @@ private:
     QByteArray fileBytes() const;
 
     ActivationTracker &m_tracker;
-    std::unique_ptr<Dialogs> m_ownDialogs;
     Dialogs &m_dialogs;
     TimeTexts &m_timeTexts;
     const QString m_helpFilePath;
@@ -53,6 +53,7 @@ private:
 
     QPlainTextEdit *m_textDisplay = nullptr;
     QPushButton *m_cmdSave = nullptr;
+    // Hidden; it names the file for what reads the window, as the title does.
     QLabel *m_lblCurrentFile = nullptr;
 };
 

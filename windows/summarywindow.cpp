@@ -2,8 +2,9 @@
 #include "windows/summarywindow.h"
 
 #include "files/boutexport.h"
+#include "files/session.h"
 #include "recording/recordlist.h"
-#include "windows/qtdialogs.h"
+#include "windows/dialogsfactory.h"
 #include "windows/summarymodel.h"
 #include "windows/timelineview.h"
 
@@ -24,10 +25,9 @@ constexpr char kPictureFilter[] = "PNG Picture (*.png)|*.png|SVG Drawing (*.svg)
 
 } // namespace
 
-SummaryWindow::SummaryWindow(const RecordList &rows, Dialogs *dialogs,
-                             std::function<QString()> startFolder, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_rows(rows), m_givenDialogs(dialogs),
-      m_startFolder(std::move(startFolder))
+SummaryWindow::SummaryWindow(Session &session, DialogsFactory &dialogsFactory, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_session(session), m_rows(session.record()),
+      m_dialogs(dialogsFactory.dialogsFor(this))
 {
     setWindowTitle(QString::fromLatin1(kTitle));
     // Closing the main window ends the program, whether the summary is open or not.
@@ -73,18 +73,20 @@ SummaryWindow::SummaryWindow(const RecordList &rows, Dialogs *dialogs,
     // Of the desktop's font, whatever the record holds when it opens.
     resize(fontMetrics().averageCharWidth() * 100, fontMetrics().height() * 36);
 
+    connect(&m_session, &Session::rowsAppended, this, &SummaryWindow::rowsAppended);
+    connect(&m_session, &Session::recordReset, this, &SummaryWindow::recordReset);
     rebuild();
 }
 
 SummaryWindow::~SummaryWindow() = default;
 
-Dialogs &SummaryWindow::dialogs()
+void SummaryWindow::showEvent(QShowEvent *event)
 {
-    if (m_givenDialogs)
-        return *m_givenDialogs;
-    if (!m_ownDialogs)
-        m_ownDialogs = std::make_unique<QtDialogs>(this);
-    return *m_ownDialogs;
+    if (m_stale) {
+        m_stale = false;
+        rebuild();
+    }
+    QWidget::showEvent(event);
 }
 
 void SummaryWindow::rebuild()
@@ -95,8 +97,20 @@ void SummaryWindow::rebuild()
     refresh();
 }
 
+void SummaryWindow::recordReset()
+{
+    if (isVisible())
+        rebuild();
+    else
+        m_stale = true;
+}
+
 void SummaryWindow::rowsAppended()
 {
+    if (!isVisible()) {
+        m_stale = true;
+        return;
+    }
     // The totals now, a constant amount of work a row; the table and the
     // timeline once the key event is over.
     m_summary.update(m_rows);
@@ -145,21 +159,21 @@ void SummaryWindow::refresh()
 void SummaryWindow::exportBouts()
 {
     if (m_exportDialog.fileName.isEmpty())
-        m_exportDialog.startFolder = m_startFolder ? m_startFolder() : QString();
-    if (!dialogs().chooseSave(m_exportDialog))
+        m_exportDialog.startFolder = m_session.recordFolder();
+    if (!m_dialogs.chooseSave(m_exportDialog))
         return;
     if (QFileInfo(m_exportDialog.fileName).suffix().isEmpty())
         m_exportDialog.fileName += QStringLiteral(".csv");
     const QString error = pavlune::exportBouts(m_exportDialog.fileName, m_rows, m_summary);
     if (!error.isEmpty())
-        dialogs().message(error);
+        m_dialogs.message(error);
 }
 
 void SummaryWindow::savePicture()
 {
     if (m_pictureDialog.fileName.isEmpty())
-        m_pictureDialog.startFolder = m_startFolder ? m_startFolder() : QString();
-    if (!dialogs().chooseSave(m_pictureDialog))
+        m_pictureDialog.startFolder = m_session.recordFolder();
+    if (!m_dialogs.chooseSave(m_pictureDialog))
         return;
     QString &path = m_pictureDialog.fileName;
     if (!path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive) &&
@@ -170,7 +184,7 @@ void SummaryWindow::savePicture()
     const QString error =
         saveTimelinePicture(path, m_summary, size, m_timeline->font(), m_timeline->palette());
     if (!error.isEmpty())
-        dialogs().message(error);
+        m_dialogs.message(error);
 }
 
 } // namespace pavlune

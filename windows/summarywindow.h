@@ -6,7 +6,6 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
 class QLabel;
@@ -15,15 +14,16 @@ class QTableView;
 
 namespace pavlune {
 
-class QtDialogs;
+class DialogsFactory;
 class RecordList;
+class Session;
 class SummaryModel;
 class TimelineView;
 
 // How often and how long each action happened, live: a table of the keys with
 // rows and the session's timeline below it, with "Save Picture..." for the
 // timeline and "Export..." for a table of the bouts. It keeps running totals
-// of the record while it is open, fed by rowsAppended(), and shows them once
+// of the record while it is open, fed by the session's new rows, and shows them once
 // the key event is over.
 class SummaryWindow : public QWidget
 {
@@ -32,31 +32,31 @@ class SummaryWindow : public QWidget
 public:
     static constexpr char kTitle[] = "Pavlune Summary";
 
-    // Null dialogs stand for Qt's, opened over this window. The dialogs start
-    // in the folder startFolder gives at the time.
-    SummaryWindow(const RecordList &rows, Dialogs *dialogs, std::function<QString()> startFolder,
-                  QWidget *parent = nullptr);
+    // It shows the session's record; its dialogs start where the records go.
+    SummaryWindow(Session &session, DialogsFactory &dialogsFactory, QWidget *parent = nullptr);
     ~SummaryWindow() override;
-
-    // Reads the whole record again: on opening, and when it was cleared.
-    void rebuild();
-    // Rows were appended to the record.
-    void rowsAppended();
 
     const SessionSummary &summary() const { return m_summary; }
 
     void exportBouts();
     void savePicture();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    // Reads the whole record again: on opening, and when it was cleared.
+    void rebuild();
+    void rowsAppended();
+    void recordReset();
     void scheduleRefresh();
     void refresh();
-    Dialogs &dialogs();
 
+    Session &m_session;
     const RecordList &m_rows;
-    Dialogs *m_givenDialogs;
-    std::unique_ptr<QtDialogs> m_ownDialogs;
-    std::function<QString()> m_startFolder;
+    Dialogs &m_dialogs;
+    // Rows came or went while it was closed: it reads the record when it opens.
+    bool m_stale = false;
     SessionSummary m_summary;
     FileDialogState m_exportDialog;
     FileDialogState m_pictureDialog;

@@ -10,7 +10,7 @@
 // output line is "window name x y" (the centre of the control, in the
 // coordinates of its top-level window) or "window size width height".
 
-#include "windows/programstart.h"
+#include "app/programstart.h"
 #include "windows/roradevavez.h"
 #include "windows/roradevavezhelp.h"
 #include "windows/roradevavezhelpedit.h"

@@ -66,10 +66,8 @@ struct Fixture : CommandsFixture<OneAnswerDialogs>
     // Fills the action texts and the record with about the given number of bytes.
     void makeContent(qsizetype bytes)
     {
-        for (int k = 0; k < kKeyCount; ++k) {
-            target.actions[k] = QString(bytes / kKeyCount, QChar('a' + k));
-            table.setText(k, target.actions[k].toStdString());
-        }
+        for (int k = 0; k < kKeyCount; ++k)
+            table.setText(k, QString(bytes / kKeyCount, QChar('a' + k)).toStdString());
         recorder.keyDown('A');
         recorder.keyUp('A');
     }
@@ -78,23 +76,24 @@ struct Fixture : CommandsFixture<OneAnswerDialogs>
     QString write(Writer writer, const QString &path)
     {
         dialogs.answer = path;
+        FileCommands::Result result;
         switch (writer) {
         case Writer::Actions:
-            commands.saveActions();
+            result = commands.saveActions();
             break;
         case Writer::Record:
-            (void)commands.saveRecord();
+            result = commands.saveRecord(true);
             break;
         case Writer::Settings: {
             if (!dialogs.folderRemovedDuringDialog.isEmpty())
                 QDir(dialogs.folderRemovedDuringDialog).removeRecursively();
             Settings settings;
-            settings.actionFolder = target.actions[0];
-            settings.recordFolder = target.actions[1];
+            settings.actionFolder = actions()[0];
+            settings.recordFolder = actions()[1];
             return SettingsFile::save(QFileInfo(path).path(), settings);
         }
         }
-        if (target.steps != QStringList{"settings", "focus"})
+        if (!result.settingsDue)
             return QStringLiteral("<the command did not end by saving the settings>");
         return dialogs.messages.join(QLatin1Char('\n'));
     }
@@ -336,10 +335,10 @@ void TestFaults::notRegularFilesAreNotRead()
     QCOMPARE(settings.recordOff, 0);
     QCOMPARE(settings.actionFolder, "/a");
 
-    f.target.actions.fill("before");
+    f.setActions(QStringList(kKeyCount, "before"));
     f.dialogs.answer = path;
-    f.commands.loadActions();
-    QCOMPARE(f.target.actions, QStringList(kKeyCount, "before"));
+    (void)f.commands.loadActions();
+    QCOMPARE(f.actions(), QStringList(kKeyCount, "before"));
     QCOMPARE(f.dialogs.messages.size(), 1);
     QVERIFY2(f.dialogs.messages[0].contains(path), qPrintable(f.dialogs.messages[0]));
 }
@@ -396,11 +395,11 @@ void TestFaults::junkIsRead()
     QCOMPARE(loaded.actionFolder, settings.actionFolder);
     QCOMPARE(loaded.recordFolder, settings.recordFolder);
 
-    f.target.actions.fill("<unchanged>");
+    f.setActions(QStringList(kKeyCount, "<unchanged>"));
     f.dialogs.answer = path;
-    f.commands.loadActions();
-    QCOMPARE(f.target.actions[0], actionA);
-    for (const QString &action : std::as_const(f.target.actions)) {
+    (void)f.commands.loadActions();
+    QCOMPARE(f.actions()[0], actionA);
+    for (const QString &action : f.actions()) {
         QVERIFY(!action.contains(QLatin1Char('\r')));
         QVERIFY(!action.contains(QLatin1Char('\n')));
     }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "common/commandsfixture.h"
 #include "common/fakeclock.h"
-#include "common/faketarget.h"
 #include "common/scripteddialogs.h"
 #include "files/filecommands.h"
 #include "files/savefile.h"
@@ -30,8 +29,30 @@ struct Fixture : CommandsFixture<ScriptedDialogs>
     void load(const QString &name)
     {
         dialogs.answers << path(name);
-        commands.loadActions();
+        loadActions();
     }
+
+    // The commands, each result logged in steps: "settings" where the
+    // settings are due, "refused" where the file was refused.
+    void loadActions() { log(commands.loadActions()); }
+    void saveActions() { log(commands.saveActions()); }
+    void clearActions() { log(commands.clearActions()); }
+    bool saveRecord()
+    {
+        const FileCommands::Result result = commands.saveRecord(autoSave);
+        log(result);
+        return result.written;
+    }
+    void log(const FileCommands::Result &result)
+    {
+        if (result.settingsDue)
+            steps << QStringLiteral("settings");
+        if (result.refused)
+            steps << QStringLiteral("refused");
+    }
+
+    bool autoSave = true;
+    QStringList steps;
 };
 
 QByteArray contentsOf(const QString &path)
@@ -84,10 +105,10 @@ private slots:
 void TestFileCommands::roundTripOf26Texts()
 {
     Fixture f;
-    f.target.actions = lettersWithAccents();
+    f.setActions(lettersWithAccents());
     f.dialogs.answers << f.path("set.act");
-    f.commands.saveActions();
-    QCOMPARE(f.target.steps, (QStringList{"settings", "focus"}));
+    f.saveActions();
+    QCOMPARE(f.steps, QStringList{"settings"});
     QCOMPARE(f.dialogs.shown.last().state.filter, "Action Files (*.act)|*.act");
     const QByteArray bytes = f.read("set.act");
     QCOMPARE(bytes.count("\r\n"), 26);
@@ -98,11 +119,11 @@ void TestFileCommands::roundTripOf26Texts()
     g.load(QString());
     g.dialogs.answers.clear();
     g.dialogs.answers << f.path("set.act");
-    g.target.steps.clear();
-    g.commands.loadActions();
-    QCOMPARE(g.target.actions, lettersWithAccents());
+    g.steps.clear();
+    g.loadActions();
+    QCOMPARE(g.actions(), lettersWithAccents());
     // The 26th line ends the command before the settings are saved.
-    QCOMPARE(g.target.steps, QStringList{"focus"});
+    QCOMPARE(g.steps, QStringList{});
 }
 
 void TestFileCommands::loadedFiles_data()
@@ -148,24 +169,24 @@ void TestFileCommands::loadedFiles()
     Fixture f;
     f.write("in.act", bytes);
     f.load("in.act");
-    QCOMPARE(f.target.actions.mid(0, 3), firstThree);
+    QCOMPARE(f.actions().mid(0, 3), firstThree);
     // Saved and loaded again, they stay as they were.
     f.dialogs.answers << f.path("again.act");
-    f.commands.saveActions();
+    f.saveActions();
     Fixture g;
     g.dialogs.answers << f.path("again.act");
-    g.commands.loadActions();
-    QCOMPARE(g.target.actions.mid(0, 3), firstThree);
+    g.loadActions();
+    QCOMPARE(g.actions().mid(0, 3), firstThree);
 }
 
 void TestFileCommands::loadEndsByLineCount_data()
 {
     QTest::addColumn<int>("lines");
     QTest::addColumn<QStringList>("steps");
-    QTest::newRow("3 lines") << 3 << QStringList{"settings", "focus"};
-    QTest::newRow("25 lines") << 25 << QStringList{"settings", "focus"};
-    QTest::newRow("26 lines") << 26 << QStringList{"focus"};
-    QTest::newRow("30 lines") << 30 << QStringList{"focus"};
+    QTest::newRow("3 lines") << 3 << QStringList{"settings"};
+    QTest::newRow("25 lines") << 25 << QStringList{"settings"};
+    QTest::newRow("26 lines") << 26 << QStringList{};
+    QTest::newRow("30 lines") << 30 << QStringList{};
 }
 
 void TestFileCommands::loadEndsByLineCount()
@@ -173,15 +194,15 @@ void TestFileCommands::loadEndsByLineCount()
     QFETCH(int, lines);
     QFETCH(QStringList, steps);
     Fixture f;
-    f.target.actions.fill(QStringLiteral("before"));
+    f.setActions(QStringList(kKeyCount, QStringLiteral("before")));
     QByteArray bytes;
     for (int i = 0; i < lines; ++i)
         bytes += "line " + QByteArray::number(i) + "\r\n";
     f.write("in.act", bytes);
     f.load("in.act");
-    QCOMPARE(f.target.steps, steps);
+    QCOMPARE(f.steps, steps);
     for (int k = 0; k < kKeyCount; ++k)
-        QCOMPARE(f.target.actions[k], k < lines ? QStringLiteral("line %1").arg(k) : "before");
+        QCOMPARE(f.actions()[k], k < lines ? QStringLiteral("line %1").arg(k) : "before");
 }
 
 void TestFileCommands::sizeLimit_data()
@@ -197,15 +218,15 @@ void TestFileCommands::sizeLimit()
     QFETCH(int, size);
     QFETCH(bool, loaded);
     Fixture f;
-    f.target.actions.fill(QStringLiteral("before"));
+    f.setActions(QStringList(kKeyCount, QStringLiteral("before")));
     f.write("big.act", "first\r\n" + QByteArray(size - 7, 'x'));
     f.load("big.act");
-    QCOMPARE(f.target.actions[0], loaded ? "first" : "before");
+    QCOMPARE(f.actions()[0], loaded ? "first" : "before");
     QCOMPARE(f.dialogs.messages,
              loaded ? QStringList{} : QStringList{"The file is too large to open."});
     QCOMPARE(f.dialogs.titles, loaded ? QStringList{} : QStringList{"Pavlune"});
-    QCOMPARE(f.target.caption == "Pavlune", !loaded);
-    QCOMPARE(f.target.steps, loaded ? (QStringList{"settings", "focus"}) : QStringList{});
+    QCOMPARE(f.commands.caption() == "Pavlune", !loaded);
+    QCOMPARE(f.steps, loaded ? QStringList{"settings"} : QStringList{"refused"});
     // A refused file still becomes the dialog's file name.
     QCOMPARE(f.commands.actionDialog().fileName, f.path("big.act"));
 }
@@ -248,11 +269,11 @@ void TestFileCommands::loadFailuresChangeNothing()
     Fixture f;
     QDir(f.dir.path()).mkdir("folder.act");
     f.write("empty.act", QByteArray());
-    f.target.actions.fill(QStringLiteral("before"));
+    f.setActions(QStringList(kKeyCount, QStringLiteral("before")));
     f.load(name);
-    QCOMPARE(f.target.actions, QStringList(kKeyCount, "before"));
-    QCOMPARE(f.target.caption, "Pavlune");
-    QCOMPARE(f.target.steps, QStringList{});
+    QCOMPARE(f.actions(), QStringList(kKeyCount, "before"));
+    QCOMPARE(f.commands.caption(), "Pavlune");
+    QCOMPARE(f.steps, QStringList{"refused"});
     QCOMPARE(f.dialogs.messages.size(), 1);
     QVERIFY2(f.dialogs.messages[0].contains(f.path(name)), qPrintable(f.dialogs.messages[0]));
     QVERIFY2(f.dialogs.messages[0].contains(reason), qPrintable(f.dialogs.messages[0]));
@@ -261,17 +282,16 @@ void TestFileCommands::loadFailuresChangeNothing()
 void TestFileCommands::cancels()
 {
     Fixture f;
-    f.target.actions.fill(QStringLiteral("kept"));
+    f.setActions(QStringList(kKeyCount, QStringLiteral("kept")));
     f.dialogs.answers << f.path("first.act");
-    f.commands.saveActions();
-    f.target.steps.clear();
+    f.saveActions();
+    f.steps.clear();
 
-    f.commands.saveActions();                 // cancelled
-    f.commands.loadActions();                 // cancelled
-    QCOMPARE(f.commands.saveRecord(), false); // cancelled
-    QCOMPARE(f.target.steps,
-             (QStringList{"settings", "focus", "settings", "focus", "settings", "focus"}));
-    QCOMPARE(f.target.actions, QStringList(kKeyCount, "kept"));
+    f.saveActions();                 // cancelled
+    f.loadActions();                 // cancelled
+    QCOMPARE(f.saveRecord(), false); // cancelled
+    QCOMPARE(f.steps, (QStringList{"settings", "settings", "settings"}));
+    QCOMPARE(f.actions(), QStringList(kKeyCount, "kept"));
     QCOMPARE(f.commands.actionDialog().fileName, f.path("first.act"));
     QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), QStringList{"first.act"});
     // The proposed name stays in the record dialog after a cancel.
@@ -283,12 +303,12 @@ void TestFileCommands::clearActions()
     Fixture f;
     f.write("in.act", "a\r\nb\r\n");
     f.load("in.act");
-    f.target.steps.clear();
-    f.commands.clearActions();
-    QCOMPARE(f.target.actions, QStringList(kKeyCount, QString()));
-    QCOMPARE(f.target.caption, "Pavlune");
+    f.steps.clear();
+    f.clearActions();
+    QCOMPARE(f.actions(), QStringList(kKeyCount, QString()));
+    QCOMPARE(f.commands.caption(), "Pavlune");
     QCOMPARE(f.commands.actionDialog().fileName, QString());
-    QCOMPARE(f.target.steps, QStringList{});
+    QCOMPARE(f.steps, QStringList{});
     QCOMPARE(FileCommands::proposedRecordName(f.commands.actionDialog().fileName, "130116143507"),
              "Pavlune 130116143507");
 }
@@ -298,8 +318,8 @@ void TestFileCommands::saveActionsFailureKeepsOldFile()
     Fixture f;
     QDir(f.dir.path()).mkdir("folder.act");
     f.dialogs.answers << f.path("folder.act") << f.path("no/such/dir/x.act");
-    f.commands.saveActions();
-    f.commands.saveActions();
+    f.saveActions();
+    f.saveActions();
     QCOMPARE(f.dialogs.messages.size(), 2);
     QVERIFY(f.dialogs.messages[0].contains("folder.act"));
     QVERIFY(f.dialogs.messages[1].contains("no/such/dir/x.act"));
@@ -322,7 +342,7 @@ void TestFileCommands::recordFileBytes()
     f.recorder.keyUp('B');
 
     f.dialogs.answers << f.path("record.txt");
-    QVERIFY(f.commands.saveRecord());
+    QVERIFY(f.saveRecord());
     QCOMPARE(f.dialogs.shown.last().state.filter, "Text Files (*.txt)|*.txt");
     QCOMPARE(f.read("record.txt"),
              QByteArray("Key/Time\tTime\t\tTimeDiff\tON/OFF\tAction\r\n"
@@ -330,11 +350,11 @@ void TestFileCommands::recordFileBytes()
                         "A/14:35:07.80\t14:35:07.80\t35\tOFF\tStart\r\n"
                         "B/14:35:08.00\t14:35:08.00\t0\tON\tGlocke l\xC3\xA4utet\r\n"
                         "B/14:35:09.05\t14:35:09.05\t105\tOFF\tGlocke l\xC3\xA4utet\r\n"));
-    QCOMPARE(f.target.steps, (QStringList{"settings", "focus"}));
+    QCOMPARE(f.steps, QStringList{"settings"});
 
     Fixture header;
     header.dialogs.answers << header.path("header.txt");
-    QVERIFY(header.commands.saveRecord());
+    QVERIFY(header.saveRecord());
     QCOMPARE(header.read("header.txt"),
              QByteArray("Key/Time\tTime\t\tTimeDiff\tON/OFF\tAction\r\n"));
 }
@@ -358,7 +378,7 @@ void TestFileCommands::everyRowSaved()
     QCOMPARE(f.recorder.rows().size(), std::size_t(restored.size() + 1));
 
     f.dialogs.answers << f.path("record.txt");
-    QVERIFY(f.commands.saveRecord());
+    QVERIFY(f.saveRecord());
     const QByteArray header("Key/Time\tTime\t\tTimeDiff\tON/OFF\tAction\r\n");
     QCOMPARE(f.read("record.txt"), header + restored.join("\r\n").toUtf8() + "\r\n");
 }
@@ -386,16 +406,16 @@ void TestFileCommands::proposedNames()
     Fixture f;
     f.clock.setTime(14, 35, 7, 0);
     f.commands.actionDialog().fileName = actionFile;
-    (void)f.commands.saveRecord();
+    (void)f.saveRecord();
     QCOMPARE(f.dialogs.shown.last().state.fileName, proposed);
 }
 
 void TestFileCommands::proposalOnlyWithAutoSave()
 {
     Fixture f;
-    f.target.autoSave = false;
+    f.autoSave = false;
     f.commands.recordDialog().fileName = "/last/record.txt";
-    (void)f.commands.saveRecord();
+    (void)f.saveRecord();
     QCOMPARE(f.dialogs.shown.last().state.fileName, "/last/record.txt");
 }
 
@@ -405,11 +425,11 @@ void TestFileCommands::recordFailureKeepsOldFile()
     f.write("record.txt", "earlier\r\n");
     QDir(f.dir.path()).mkdir("folder.txt");
     f.dialogs.answers << f.path("folder.txt");
-    QCOMPARE(f.commands.saveRecord(), false);
+    QCOMPARE(f.saveRecord(), false);
     QCOMPARE(f.dialogs.messages.size(), 1);
     QVERIFY(f.dialogs.messages[0].contains("folder.txt"));
     QCOMPARE(f.read("record.txt"), QByteArray("earlier\r\n"));
-    QCOMPARE(f.target.steps, (QStringList{"settings", "focus"}));
+    QCOMPARE(f.steps, QStringList{"settings"});
 }
 
 void TestFileCommands::noSaveIntoTheJournalFolder_data()
@@ -443,31 +463,25 @@ void TestFileCommands::noSaveIntoTheJournalFolder()
     QTemporaryDir dir;
     const QString journalFolder = dir.filePath("data/journal");
     QVERIFY(QDir().mkpath(dir.filePath("data")));
+    QVERIFY(QDir().mkpath(dir.filePath("program")));
     QVERIFY(QFile::link(dir.filePath("data"), dir.filePath("shortcut")));
     FakeClock clock;
     ScriptedDialogs dialogs;
-    FakeTarget target;
-    Session session(clock, TimeForm{}, dialogs, journalFolder);
-    session.fileCommands.setTarget(&target);
-    session.recorder.ensureHeader();
-    session.recorder.keyDown('A');
-    if (liveJournal) {
-        const RecordList &rows = session.recorder.rows();
-        QVERIFY(session.journal.append(rows, 1, rows.size() - 1));
-    }
-    const QString path = chosen.isEmpty() ? session.journal.path() : dir.filePath(chosen);
+    Session session(clock, TimeForm{}, dialogs, dir.filePath("program"), journalFolder);
+    session.recorder().ensureHeader();
+    // A row recorded goes to the journal at once.
+    if (liveJournal)
+        session.recorder().keyDown('A');
+    const QString path = chosen.isEmpty() ? session.journal().path() : dir.filePath(chosen);
     const QByteArray before = QFileInfo::exists(path) ? contentsOf(path) : "<missing>";
-    FileDialogState &state =
-        record ? session.fileCommands.recordDialog() : session.fileCommands.actionDialog();
+    FileDialogState &state = record ? session.recordDialog() : session.actionDialog();
     state.fileName = QStringLiteral("/earlier/name");
-    target.autoSave = false;
+    session.setAutoSaveRecordFileId(false);
 
     dialogs.answers << path;
-    if (record)
-        QCOMPARE(session.fileCommands.saveRecord(), !refused);
-    else
-        session.fileCommands.saveActions();
-    QCOMPARE(target.steps, (QStringList{"settings", "focus"}));
+    const FileCommands::Result result = record ? session.saveRecord() : session.saveActions();
+    QCOMPARE(result.written, record && !refused);
+    QVERIFY(result.settingsDue);
     if (refused) {
         QCOMPARE(dialogs.messages,
                  QStringList{(record ? "Records" : "Action files") +

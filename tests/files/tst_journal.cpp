@@ -87,7 +87,7 @@ struct JournalSession
     RecordList record;
 
     explicit JournalSession(const QString &journalFolder)
-        : session(clock, TimeForm{}, dialogs, journalFolder)
+        : session(clock, TimeForm{}, dialogs, QString(), journalFolder)
     {
         record.append(KeyRecorder::kHeaderRow);
     }
@@ -95,12 +95,12 @@ struct JournalSession
     void setTexts(const QStringList &texts)
     {
         for (qsizetype keyIndex = 0; keyIndex < texts.size(); ++keyIndex)
-            session.actions.setText(int(keyIndex), texts.at(keyIndex).toStdString());
+            session.setActionText(int(keyIndex), texts.at(keyIndex));
     }
     bool appendRow(const char *row)
     {
         record.append(row);
-        return session.journal.append(record, record.size() - 1, 1);
+        return session.journal().append(record, record.size() - 1, 1);
     }
 };
 
@@ -416,20 +416,20 @@ void TestJournal::actionsBesideTheJournal()
         JournalSession f(folder);
         f.setTexts(kTexts);
         // No row, no journal, and no action file either.
-        QCOMPARE(f.session.journal.actionsPath(), QString());
+        QCOMPARE(f.session.journal().actionsPath(), QString());
         QVERIFY(f.appendRow("A/14:35:07.45\t14:35:07.45\t0\tON\tSchaut zur Tür"));
-        journalPath = f.session.journal.path();
-        const QString actionsPath = f.session.journal.actionsPath();
+        journalPath = f.session.journal().path();
+        const QString actionsPath = f.session.journal().actionsPath();
         QCOMPARE(actionsPath, journalPath.chopped(4) + ".act");
         QCOMPARE(journalActionsPath(journalPath), actionsPath);
-        f.session.journal.syncNow();
+        f.session.journal().syncNow();
         QCOMPARE(contentOf(actionsPath), actionFile(kTexts));
         // The journal itself stays a record file.
         QCOMPARE(contentOf(journalPath),
                  kHeader + QString::fromUtf8("A/14:35:07.45\t14:35:07.45\t0\tON\tSchaut zur "
                                              "Tür\r\n")
                                .toUtf8());
-        QCOMPARE(f.session.journal.actionsError(), QString());
+        QCOMPARE(f.session.journal().actionsError(), QString());
     }
     // The action file is never offered as a journal of its own.
     const auto left = LeftJournal::claimAll(folder);
@@ -447,15 +447,15 @@ void TestJournal::changedActionsReachTheFile()
     {
         JournalSession f(folder);
         QVERIFY(f.appendRow("A/14:35:07.45\t14:35:07.45\t0\tON\t"));
-        actionsPath = f.session.journal.actionsPath();
+        actionsPath = f.session.journal().actionsPath();
         // The empty texts, from the start.
-        f.session.journal.syncNow();
+        f.session.journal().syncNow();
         QCOMPARE(contentOf(actionsPath), actionFile({}));
 
         // Typed a letter at a time, with nothing more from the window: the
         // journal's own thread writes them.
         for (const QString typed : {"W", "Wa", "Wav", "Waves"})
-            f.session.actions.setText(2, typed.toStdString());
+            f.session.setActionText(2, typed);
         QTRY_COMPARE(contentOf(actionsPath), actionFile({"", "", "Waves"}));
 
         // The last edits before the end of the run are written as the
@@ -536,20 +536,20 @@ void TestJournal::actionFileGoesWithItsJournal()
         JournalSession f(folder);
         f.setTexts({"Looks"});
         QVERIFY(f.appendRow(kRowA));
-        const QString firstActions = f.session.journal.actionsPath();
-        f.session.journal.syncNow();
+        const QString firstActions = f.session.journal().actionsPath();
+        f.session.journal().syncNow();
         QVERIFY(QFile::exists(firstActions));
         // Saved: both go, and nothing written later brings the texts back.
         f.setTexts({"Waves"});
-        f.session.journal.remove();
+        f.session.journal().remove();
         QCOMPARE(filesIn(folder), QStringList());
-        f.session.journal.syncNow();
+        f.session.journal().syncNow();
         QCOMPARE(filesIn(folder), QStringList());
 
         // The next row starts a journal with the texts as they now stand.
         QVERIFY(f.appendRow(kRowB));
-        f.session.journal.syncNow();
-        QCOMPARE(contentOf(f.session.journal.actionsPath()), actionFile({"Waves"}));
+        f.session.journal().syncNow();
+        QCOMPARE(contentOf(f.session.journal().actionsPath()), actionFile({"Waves"}));
         // This run's files are left alone while it runs.
         QVERIFY(LeftJournal::claimAll(folder).empty());
         QCOMPARE(filesIn(folder).size(), 3); // the journal, its action file and its lock
@@ -579,26 +579,26 @@ void TestJournal::actionFileThatCannotBeWritten()
     QTemporaryDir data;
     JournalSession f(data.filePath("journal"));
     QVERIFY(f.appendRow(kRowA));
-    const QString journalPath = f.session.journal.path();
-    const QString actionsPath = f.session.journal.actionsPath();
-    f.session.journal.syncNow();
+    const QString journalPath = f.session.journal().path();
+    const QString actionsPath = f.session.journal().actionsPath();
+    f.session.journal().syncNow();
     QVERIFY(QFile::remove(actionsPath));
     QVERIFY(QDir().mkdir(actionsPath));
 
     f.setTexts({"Looks"});
-    f.session.journal.syncNow();
-    const QString error = f.session.journal.actionsError();
+    f.session.journal().syncNow();
+    const QString error = f.session.journal().actionsError();
     QVERIFY2(error.contains(actionsPath), qPrintable(error));
     // The rows go on.
     QVERIFY(f.appendRow(kRowB));
-    QVERIFY(!f.session.journal.hasFailed());
+    QVERIFY(!f.session.journal().hasFailed());
     QCOMPARE(contentOf(journalPath), kHeader + kRowA + "\r\n" + kRowB + "\r\n");
 
     // The next change tries again.
     QVERIFY(QDir().rmdir(actionsPath));
     f.setTexts({"Looks", "Waves"});
-    f.session.journal.syncNow();
-    QCOMPARE(f.session.journal.actionsError(), QString());
+    f.session.journal().syncNow();
+    QCOMPARE(f.session.journal().actionsError(), QString());
     QCOMPARE(contentOf(actionsPath), actionFile({"Looks", "Waves"}));
 }
 

@@ -330,7 +330,7 @@ void TestRoradeVavez::autoRepeat()
     f.setHundredths(99);
     f.window().flushPendingRelease();
     QCOMPARE(f.rows(), rows);
-    QCOMPARE(f.window().recorder().keyState(0),
+    QCOMPARE(f.session().recorder().keyState(0),
              held ? pavlune::KeyState::Held : pavlune::KeyState::Released);
 }
 
@@ -658,8 +658,8 @@ void TestRoradeVavez::settingsApplied()
     const auto folder = [&f](const QString &expected) {
         return expected == "*" ? f.folder() : expected;
     };
-    QCOMPARE(f.window().fileCommands().actionDialog().startFolder, folder(actionFolder));
-    QCOMPARE(f.window().fileCommands().recordDialog().startFolder, folder(recordFolder));
+    QCOMPARE(f.session().actionDialog().startFolder, folder(actionFolder));
+    QCOMPARE(f.session().recordDialog().startFolder, folder(recordFolder));
 
     // Loading is no click: nothing saved, the focus stays in the capture box.
     QCOMPARE(f.readFile(pavlune::kSettingsFileName), file);

@@ -175,7 +175,7 @@ void TestJournalWindow::restoredByteForByte()
     // until they are saved: a kill at any moment leaves each in one journal.
     QCOMPARE(f.journals(), left);
     QCOMPARE(contentOf(f.journalFolder() + '/' + left.constFirst()), leftBytes);
-    QVERIFY(f.window().hasUnsavedRows());
+    QVERIFY(f.session().hasUnsavedRows());
     // The action texts that stood in the boxes are back.
     for (int keyIndex = 0; keyIndex < 26; ++keyIndex)
         QCOMPARE(f.actionBox(char('A' + keyIndex))->text(), actions.value(keyIndex));
@@ -230,7 +230,7 @@ void TestJournalWindow::offerAnswers()
         QCOMPARE(f.dialogs.discardQuestions.size(), confirmations.size());
         QCOMPARE(f.rows(), restored ? recorded : recorded.mid(0, 1));
         QCOMPARE(f.focusName(), QStringLiteral("Text1"));
-        QCOMPARE(f.window().hasUnsavedRows(), restored);
+        QCOMPARE(f.session().hasUnsavedRows(), restored);
         // A restored journal keeps its rows until they are saved or thrown away.
         QCOMPARE(QFile::exists(journalFolder + '/' + left.constFirst()), kept || restored);
         f.dialogs.unsavedAnswers << Dialogs::UnsavedAnswer::Discard;
@@ -285,8 +285,8 @@ void TestJournalWindow::restoredTwiceWithAKillBetween()
         f.clock.reading = {2026, 12, 12, 10 * 60 * 1000};
         f.press(Qt::Key_B);
         recorded = f.rows();
-        for (std::size_t i = 1; i < f.window().recorder().rows().size(); ++i)
-            moments.push_back(f.window().recorder().rows().moment(i));
+        for (std::size_t i = 1; i < f.session().recorder().rows().size(); ++i)
+            moments.push_back(f.session().recorder().rows().moment(i));
     }
     {
         WindowFixture f(journalFolder);
@@ -296,7 +296,7 @@ void TestJournalWindow::restoredTwiceWithAKillBetween()
         f.clock.reading = {2026, 12, 12, 20 * 60 * 1000};
         f.press(Qt::Key_C);
         recorded = f.rows();
-        moments.push_back(f.window().recorder().rows().moment(recorded.size() - 1));
+        moments.push_back(f.session().recorder().rows().moment(recorded.size() - 1));
     }
     WindowFixture f(journalFolder);
     f.dialogs.restoreAnswers << Answer::Restore << Answer::Restore;
@@ -304,8 +304,8 @@ void TestJournalWindow::restoredTwiceWithAKillBetween()
     QCOMPARE(f.dialogs.restoreOffers.size(), 2);
     QCOMPARE(f.rows(), recorded);
     std::vector<pavlune::Moment> restored;
-    for (std::size_t i = 1; i < f.window().recorder().rows().size(); ++i)
-        restored.push_back(f.window().recorder().rows().moment(i));
+    for (std::size_t i = 1; i < f.session().recorder().rows().size(); ++i)
+        restored.push_back(f.session().recorder().rows().moment(i));
     QCOMPARE(restored, moments);
 }
 

@@ -3,9 +3,11 @@
 #include "support/modal.h"
 
 #include "common/scripteddialogs.h"
+#include "common/scripteddialogsfactory.h"
 #include "recording/timetexts.h"
 #include "windows/activationtracker.h"
 #include "windows/paintedtext.h"
+#include "windows/qtdialogs.h"
 #include "windows/roradevavezhelp.h"
 #include "windows/roradevavezhelpedit.h"
 #include "windows/twips.h"
@@ -79,21 +81,25 @@ struct HelpFixture
     FakeClock clock; // 14:35:07
     pavlune::TimeTexts timeTexts{clock};
     ScriptedDialogs dialogs;
+    ScriptedDialogsFactory scriptedDialogs{dialogs};
+    pavlune::QtDialogsFactory qtDialogs;
     pavlune::ActivationTracker tracker;
     QWidget mainWindow;
     std::unique_ptr<RoradeVavezHelp> viewer;
 
     int mainActivations = 0;
 
-    // With qtDialogs, the help windows ask through Qt's own message boxes.
+    // With Qt's dialogs, the help windows ask through Qt's own message boxes.
     explicit HelpFixture(const QString &fileName = QStringLiteral("PavluneHelp.txt"),
-                         bool qtDialogs = false)
+                         bool withQtDialogs = false)
         : path(dir.filePath(fileName))
     {
         mainWindow.setWindowTitle(QStringLiteral("Pavlune"));
         tracker.track(&mainWindow, [this] { ++mainActivations; });
-        viewer = std::make_unique<RoradeVavezHelp>(tracker, qtDialogs ? nullptr : &dialogs,
-                                                   timeTexts, path);
+        viewer = std::make_unique<RoradeVavezHelp>(
+            tracker,
+            withQtDialogs ? static_cast<pavlune::DialogsFactory &>(qtDialogs) : scriptedDialogs,
+            timeTexts, path);
     }
 
     bool writeHelp(const QByteArray &bytes) const { return writeFile(path, bytes); }
@@ -808,8 +814,8 @@ void TestRoradeVavezHelp::closingAndDestroyingWindowsIsClean()
     // The editor goes with the viewer; moving between the windows left goes on.
     help.viewer.reset();
     QVERIFY(editor.isNull());
-    help.viewer =
-        std::make_unique<RoradeVavezHelp>(help.tracker, &help.dialogs, help.timeTexts, help.path);
+    help.viewer = std::make_unique<RoradeVavezHelp>(help.tracker, help.scriptedDialogs,
+                                                    help.timeTexts, help.path);
     help.viewer->showAndActivate();
     QVERIFY(QTest::qWaitForWindowActive(help.viewer.get()));
     QCOMPARE(help.shownLines(), QStringList{"text"});

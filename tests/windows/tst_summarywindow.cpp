@@ -151,9 +151,9 @@ void TestSummaryWindow::rowsWithoutATimeOfDay()
     // "No rows recorded yet." beside their bouts.
     WindowFixture f;
     QVERIFY(f.show());
-    f.window().recorder().restoreRows({"A/14 h 35 min 07 s.00\t14 h 35 min 07 s.00\t0\tON\t",
-                                       "A/14 h 35 min 08 s.00\t14 h 35 min 08 s.00\t100\tOFF\t"},
-                                      {pavlune::kNoMoment, pavlune::kNoMoment});
+    f.session().recorder().restoreRows({"A/14 h 35 min 07 s.00\t14 h 35 min 07 s.00\t0\tON\t",
+                                        "A/14 h 35 min 08 s.00\t14 h 35 min 08 s.00\t100\tOFF\t"},
+                                       {pavlune::kNoMoment, pavlune::kNoMoment});
     SummaryWindow *summary = open(f);
     QVERIFY(summary);
     QCOMPARE(tableRows(summary), QStringList{"A||1|1.00|1.00|1.00|unknown"});

@@ -20,8 +20,8 @@
 WindowFixture::WindowFixture(const QString &journalFolder)
     : m_folder(QDir(m_dir.path()).canonicalPath()),
       m_journalFolder(journalFolder.isEmpty() ? m_dataDir.filePath("journal") : journalFolder),
-      m_session(
-          std::make_unique<pavlune::Session>(clock, pavlune::TimeForm{}, dialogs, m_journalFolder))
+      m_session(std::make_unique<pavlune::Session>(clock, pavlune::TimeForm{}, dialogs, m_folder,
+                                                   m_journalFolder))
 {
     setHundredths(0);
 }
@@ -34,7 +34,7 @@ WindowFixture::~WindowFixture()
 pavlune::RoradeVavez &WindowFixture::create()
 {
     if (!m_window)
-        m_window = std::make_unique<pavlune::RoradeVavez>(*m_session, dialogs, m_folder, &dialogs);
+        m_window = std::make_unique<pavlune::RoradeVavez>(*m_session, dialogsFactory);
     return *m_window;
 }
 

@@ -3,6 +3,7 @@
 
 #include "common/fakeclock.h"
 #include "common/scripteddialogs.h"
+#include "common/scripteddialogsfactory.h"
 #include "files/session.h"
 #include "windows/roradevavez.h"
 
@@ -86,6 +87,7 @@ public:
     void writeFile(const QString &fileName, const QByteArray &bytes) const;
 
     ScriptedDialogs dialogs;
+    ScriptedDialogsFactory dialogsFactory{dialogs};
     FakeClock clock;
     pavlune::Session &session() { return *m_session; }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "windows/programstart.h"
+#include "app/programstart.h"
 
 #include <system_error>
 #include <thread>
@@ -181,10 +181,10 @@ ProgramFolder installedProgramFolder(const QString &deliveredFolderFromExecutabl
 }
 
 Program::Program(const QString &programFolder, const QString &journalFolder)
-    : session(clock, timeFormFor(QLocale::system()), dialogs, journalFolder),
-      window(session, dialogs, programFolder)
+    : session(clock, timeFormFor(QLocale::system()), sessionDialogs, programFolder, journalFolder),
+      window(session, dialogsFactory)
 {
-    dialogs.setParentWindow(&window);
+    sessionDialogs.setParentWindow(&window);
 }
 
 } // namespace pavlune

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "files/journal.h"
 #include "files/session.h"
 #include "recording/clock.h"
 #include "windows/qtdialogs.h"
@@ -14,10 +15,9 @@ namespace pavlune {
 
 // Makes the program's application object. Meanwhile a thread of its own reads
 // the desktop's font configuration: parsing its files takes some milliseconds,
-// which pass while the application connects to the display and would otherwise
-// be spent by the first window that shows text. Without it the start takes
-// about 1.2 times that of a window of its size showing a line of text; with it,
-// about 1.08 times (./bench).
+// which pass while the application connects to the display. Without the
+// thread the first window that shows text would wait for them, and the user
+// would see the window come noticeably later than a plain one.
 //
 // Before that, the arguments are checked without a display: "--help" and
 // "--version" print and end the program, and an option that is neither the
@@ -39,17 +39,18 @@ struct ProgramFolder
 // executable's.
 ProgramFolder installedProgramFolder(const QString &deliveredFolderFromExecutable);
 
-// The program as it runs: the system clock, Qt's dialogs over the main window,
-// the session with its journal (in the user's data folder unless another is
-// given; an empty folder for none), and the main window with its program
-// folder.
+// The program as it runs: the system clock, Qt's dialogs for every window
+// (the session's questions stand over the main window), the session with its
+// program folder and journal (in the user's data folder unless another is
+// given; an empty folder for none), and the main window.
 struct Program
 {
     explicit Program(const QString &programFolder,
                      const QString &journalFolder = defaultJournalFolder());
 
     SystemClock clock;
-    QtDialogs dialogs;
+    QtDialogsFactory dialogsFactory;
+    QtDialogs sessionDialogs;
     Session session;
     RoradeVavez window;
 };
