@@ -122,10 +122,13 @@ void TestSummaryWindow::followsTheRecordLive()
                               "B|Raises hand|2 (1 timed)|60.00|60.00|60.00|90.9 %",
                               "E||1|unknown|unknown|unknown|unknown"}));
 
-    // Cleared, the record has no rows to sum.
+    // Cleared, the record has no rows to sum, and the timeline no bouts to draw.
     f.dialogs.unsavedAnswers = {pavlune::Dialogs::UnsavedAnswer::Discard};
     f.clickMenu("mnuClearRecord");
     QTRY_COMPARE(tableRows(summary), QStringList{});
+    QVERIFY(summary->summary().bouts().empty());
+    QCOMPARE(summary->summary().firstMoment(), pavlune::kNoMoment);
+    QCOMPARE(summary->findChild<QLabel *>("lblObserved")->text(), "No rows recorded yet.");
 }
 
 void TestSummaryWindow::reopenedItReadsTheRecordAgain()
