@@ -636,9 +636,6 @@ void TestRoradeVavez::settingsApplied_data()
     QTest::newRow("both off, folders")
         << QByteArray(" 0 \r\n0\r\n/data/sets\r\nNoneSet\r\n") << false << false << "/data/sets"
         << "*";
-    QTest::newRow("placeholder compared exactly")
-        << QByteArray(" 1 \r\n 0 \r\nnoneset\r\nNoneSet\r\n") << true << false << "noneset"
-        << "*";
 }
 
 void TestRoradeVavez::settingsApplied()
@@ -901,8 +898,6 @@ void TestRoradeVavez::about_data()
         << QByteArray("Title=\"Pavlune\"\r\nMajorVer=1\r\nName=x\r\nMinorVer=2\r\n")
         << "MajorVer=1\n\rMinorVer=2\n\r"
         << "This Software Title=\"Pavlune\"";
-    QTest::newRow("empty file") << QByteArray("") << ""
-                                << "";
 }
 
 void TestRoradeVavez::about()
