@@ -6,94 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
-#include <bit>
-#include <cstring>
 #include <utility>
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define PAVLUNE_X86_BLOCKS
-#endif
-
 namespace pavlune {
-
-namespace {
-
-// Where the lines of a text end, gathered by the line scan. Each end is the
-// place of its CR or LF (or the text's end) shifted up a bit, with the low bit
-// set where the end is a CR LF. The scan writes them without bounds checks, so
-// it keeps room for a whole block of ends more.
-struct LineEnds
-{
-    static constexpr qsizetype kBlock = 64;
-
-    QList<qsizetype> &list;
-    qsizetype count = 0;
-    qsizetype *out = nullptr;
-
-    void makeRoomForBlock()
-    {
-        if (count + kBlock > list.size()) {
-            list.resize(std::max(list.size() * 2, count + kBlock));
-            out = list.data();
-        }
-    }
-};
-
-// Every CR ends a line, and every LF but the one of a CR LF. The count is a
-// local of the caller, so that the stores through out cannot touch it.
-[[gnu::always_inline]] inline void takeLineEnd(const char *data, qsizetype begin, qsizetype size,
-                                               qsizetype at, qsizetype *out, qsizetype &count)
-{
-    const char c = data[at];
-    if (c == '\r')
-        out[count++] = (at << 1) | qsizetype(at + 1 < size && data[at + 1] == '\n');
-    else if (c == '\n' && (at == begin || data[at - 1] != '\r'))
-        out[count++] = at << 1;
-}
-
-#ifdef PAVLUNE_X86_BLOCKS
-// The line scan looks at whole blocks of 64 bytes and at each byte up to CR
-// (0x0D), which takes in LF. It stops after the block where maxLines ends are
-// found and returns where it stopped. Finding the bytes by masks rather than
-// testing each one keeps the scan of a long file well below the cost of
-// reading it.
-qsizetype scanBlocks(const char *data, qsizetype begin, qsizetype size, qsizetype maxLines,
-                     LineEnds &ends)
-{
-    const __m128i crOrBelow = _mm_set1_epi8('\r');
-    qsizetype i = begin;
-    qsizetype count = ends.count;
-    qsizetype *out = ends.out;
-    qsizetype room = ends.list.size();
-    while (i + LineEnds::kBlock <= size) {
-        quint64 candidates = 0;
-        for (int part = 0; part < 4; ++part) {
-            const __m128i chunk =
-                _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i + 16 * part));
-            const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(chunk, crOrBelow), chunk);
-            candidates |= quint64(unsigned(_mm_movemask_epi8(low))) << (16 * part);
-        }
-        if (count + LineEnds::kBlock > room) {
-            ends.count = count;
-            ends.makeRoomForBlock();
-            out = ends.out;
-            room = ends.list.size();
-        }
-        for (; candidates != 0; candidates &= candidates - 1)
-            takeLineEnd(data, begin, size, i + std::countr_zero(candidates), out, count);
-        i += LineEnds::kBlock;
-        if (maxLines > 0 && count >= maxLines)
-            break;
-    }
-    ends.count = count;
-    return i;
-}
-
-#endif
-
-} // namespace
 
 TextLines::TextLines(QByteArray bytes, qsizetype maxLines) : m_bytes(std::move(bytes))
 {
@@ -104,32 +19,22 @@ TextLines::TextLines(QByteArray bytes, qsizetype maxLines) : m_bytes(std::move(b
 
 void TextLines::findLineEnds(qsizetype maxLines)
 {
+    // The files read this way are small (an action set or the help file is
+    // at most 65,000 bytes): one plain pass.
     const char *data = m_bytes.constData();
     const qsizetype size = m_bytes.size();
-    if (maxLines == 0)
-        return;
-
-    LineEnds ends{m_ends};
-    m_ends.resize(maxLines > 0 ? maxLines + LineEnds::kBlock : size / 64 + LineEnds::kBlock);
-    ends.out = m_ends.data();
-    qsizetype i = m_begin;
-#ifdef PAVLUNE_X86_BLOCKS
-    i = scanBlocks(data, i, size, maxLines, ends);
-#endif
-    for (; i < size && !(maxLines > 0 && ends.count >= maxLines); ++i) {
-        ends.makeRoomForBlock();
-        takeLineEnd(data, m_begin, size, i, ends.out, ends.count);
+    const auto full = [&] { return maxLines >= 0 && m_ends.size() >= maxLines; };
+    for (qsizetype i = m_begin; i < size && !full(); ++i) {
+        if (data[i] == '\r')
+            m_ends.append((i << 1) | qsizetype(i + 1 < size && data[i + 1] == '\n'));
+        else if (data[i] == '\n' && (i == m_begin || data[i - 1] != '\r'))
+            m_ends.append(i << 1);
     }
-    if (maxLines > 0 && ends.count >= maxLines) {
-        m_ends.resize(maxLines);
+    if (full())
         return;
-    }
     // The last line may lack its end.
-    if ((ends.count == 0 ? m_begin : startAfter(ends.out[ends.count - 1])) < size) {
-        ends.makeRoomForBlock();
-        ends.out[ends.count++] = size << 1;
-    }
-    m_ends.resize(ends.count);
+    if ((m_ends.isEmpty() ? m_begin : startAfter(m_ends.constLast())) < size)
+        m_ends.append(size << 1);
 }
 
 QByteArrayView TextLines::lineAt(qsizetype index) const
