@@ -21,7 +21,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLabel>
