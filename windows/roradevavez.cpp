@@ -208,6 +208,8 @@ void RoradeVavez::buildKeyGrid(QWidget *client)
 
             auto *box = new QLineEdit(client);
             box->setObjectName(QStringLiteral("Action%1").arg(keyIndex));
+            box->setAccessibleName(
+                QStringLiteral("Action for %1").arg(QLatin1Char(letters[column])));
             box->setGeometry(twipsRect(left + 600, top, 2295, 285, box));
             box->setAlignment(Qt::AlignCenter);
             box->setEnabled(false);
@@ -237,6 +239,7 @@ void RoradeVavez::buildControls(QWidget *client)
 
     m_recordModel = new RecordModel(m_session.record(), this);
     m_recordView = place(new RecordView(client), "lstActions", 6240, 240, 6135, 6105);
+    m_recordView->setAccessibleName(QStringLiteral("Key Action Record"));
     m_recordView->setModel(m_recordModel);
     // The journal's trouble is told in a line over the record, which moves
     // down for it: a message box would take the keys being recorded.
