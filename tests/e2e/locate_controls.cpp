@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Prints where a user clicks the program's controls, for tools/e2e.sh and
-// tools/kill-soak.py.
+// Prints where a user clicks the program's controls, for the kill soak
+// (tools/kill-soak.py).
 //
 // Menu entries and controls lie where the fonts of the display put them, so
 // they are measured here: a main window, help viewer, help editor and Summary
