@@ -64,6 +64,11 @@ check_format() {
 
 # clang and its runtimes, for the fuzz targets.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# The end-to-end tests (tools/e2e-session.sh, tests/e2e): an X server, window
+# manager and session bus, AT-SPI and its Python bindings, pytest, xdotool,
+# the keyboard layouts, screenshots (ImageMagick) and the qt6ct theme.
+E2E_PACKAGES=(xvfb openbox dbus-daemon at-spi2-core python3 python3-pytest python3-gi
+    gir1.2-atspi-2.0 xdotool x11-utils x11-xserver-utils x11-xkb-utils xkb-data imagemagick qt6ct)
 
 # Sanitizer settings for every sanitized run: stop at the first report, and
 # report leaks, except those listed in tools/lsan.supp (third-party frames only).
@@ -73,9 +78,9 @@ export_sanitizer_options() {
     export LSAN_OPTIONS="suppressions=$PAVLUNE_ROOT/tools/lsan.supp:print_suppressions=0"
 }
 
-# run_tests BUILD_DIR: every test of a build, headless.
+# run_tests BUILD_DIR: every test of a build, headless, but the end-to-end ones.
 run_tests() {
-    QT_QPA_PLATFORM=offscreen ctest --test-dir "$1" --output-on-failure --parallel "$(nproc)"
+    QT_QPA_PLATFORM=offscreen ctest --test-dir "$1" -LE e2e --output-on-failure --parallel "$(nproc)"
 }
 
 # run_stage NAME COMMAND...: runs one stage and keeps its time for stage_report.
