@@ -229,13 +229,6 @@ def click(control):
     xdotool("click", "1")
 
 
-def let_release_settle():
-    """A key's release is held back a moment, to tell it from the keyboard's
-    auto-repeat, and shows in nothing until it is recorded: this waits that
-    moment out, so that a click after it finds the release settled."""
-    time.sleep(0.2)
-
-
 def screenshot(window_id, path):
     subprocess.run(["import", "-window", str(window_id), str(path)], check=True)
 

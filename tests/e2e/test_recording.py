@@ -109,7 +109,6 @@ def test_keys_are_recorded_and_saved(pavlune, work, build_dir):
     )
     ui.key("j")
     program.wait_record_rows(17)
-    ui.let_release_settle()
     ui.click(include_off)
     ui.wait_file_bytes(
         settings, ui.settings_bytes(folder, 1), "the settings after the second click"

@@ -39,7 +39,6 @@ def test_summary_window_leaves_the_keyboard_and_exports_bouts(pavlune, work, bui
     )
     ui.key("j")
     program.wait_record_rows(5)
-    ui.let_release_settle()
     ui.click(include_off)
     ui.wait_until("Include Off Action checked", lambda: State.CHECKED in ui.states(include_off))
 

@@ -79,6 +79,8 @@ private slots:
     void stampsFromEventTimes();
     void waitingReleaseDeliveredByTimer();
     void waitingReleaseDeliveredBeforeCommand();
+    void waitingReleaseJudgedBeforeTheClick_data();
+    void waitingReleaseJudgedBeforeTheClick();
     void focusAfterCommand_data();
     void focusAfterCommand();
     void clicksKeepTheKeyboard_data();
@@ -385,6 +387,29 @@ void TestRoradeVavez::waitingReleaseDeliveredBeforeCommand()
     QFile file(recordFile);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll().count('\n'), 3);
+}
+
+void TestRoradeVavez::waitingReleaseJudgedBeforeTheClick_data()
+{
+    QTest::addColumn<bool>("includeOff"); // "Include Off Action" before the click
+    QTest::newRow("checked, then unchecked") << true;
+    QTest::newRow("unchecked, then checked") << false;
+}
+
+void TestRoradeVavez::waitingReleaseJudgedBeforeTheClick()
+{
+    // A release still held back to tell it from auto-repeat came before the
+    // click on "Include Off Action": the option as it stood decides its row.
+    QFETCH(bool, includeOff);
+    WindowFixture f;
+    QVERIFY(f.show());
+    if (!includeOff)
+        f.click(f.recordOffBox());
+    QCOMPARE(f.recordOffBox()->isChecked(), includeOff);
+    f.play("J+10 J-30");
+    f.click(f.recordOffBox());
+    QCOMPARE(f.recordOffBox()->isChecked(), !includeOff);
+    QCOMPARE(f.rows().size(), includeOff ? 3 : 2);
 }
 
 void TestRoradeVavez::focusAfterCommand_data()
