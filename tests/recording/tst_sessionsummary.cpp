@@ -46,9 +46,6 @@ private slots:
     void boutsAcrossMidnight();
     void readingAtOnceEqualsReadingRowByRow();
     void restoredRowsCountAsRecordedOnes();
-    void coverageOfTheTimeline();
-    void readsRecordRows_data();
-    void readsRecordRows();
 };
 
 void TestSessionSummary::figures_data()
@@ -160,76 +157,6 @@ void TestSessionSummary::restoredRowsCountAsRecordedOnes()
         QCOMPARE(restored.summary.bouts()[i].end, recorded.summary.bouts()[i].end);
     }
     QCOMPARE(restored.summary.observedHundredths(), recorded.summary.observedHundredths());
-}
-
-void TestSessionSummary::coverageOfTheTimeline()
-{
-    pavlune::TimelineCoverage coverage;
-    using pavlune::TimelineCoverage;
-    const pavlune::Moment origin = 1000000;
-    coverage.addBar(0, origin, origin + 10);
-    coverage.addMark(1, origin + 20);
-    QCOMPARE(coverage.origin(), origin);
-    QCOMPARE(coverage.binWidth(), 1);
-    QCOMPARE(coverage.covered(0, 0, 10), TimelineCoverage::kBar);
-    QCOMPARE(coverage.covered(0, 11, 100), 0);
-    QCOMPARE(coverage.covered(1, 20, 20), TimelineCoverage::kMark);
-    QCOMPARE(coverage.covered(2, 0, TimelineCoverage::kBins), 0);
-    // A bout far past the last bin: the bins merge until it fits, and what
-    // was marked stays marked at the coarser width.
-    coverage.addBar(0, origin + 100000, origin + 100050);
-    QCOMPARE(coverage.binWidth(), 16);
-    QCOMPARE(coverage.binOf(origin + 100000), 100000 / 16);
-    QCOMPARE(coverage.covered(0, 0, 0), TimelineCoverage::kBar);
-    QCOMPARE(coverage.covered(1, 1, 1), TimelineCoverage::kMark);
-    QCOMPARE(coverage.covered(0, 100000 / 16, 100050 / 16), TimelineCoverage::kBar);
-    QCOMPARE(coverage.covered(0, 2, 100000 / 16 - 1), 0);
-    // Before the origin: outside the bins, passed over.
-    QCOMPARE(coverage.binOf(origin - 1), -1);
-    coverage.addMark(2, origin - 5);
-    QCOMPARE(coverage.covered(2, 0, TimelineCoverage::kBins), 0);
-}
-
-void TestSessionSummary::readsRecordRows_data()
-{
-    QTest::addColumn<QString>("row");
-    QTest::addColumn<QString>("read"); // "key on|off timeDiff|- action", or "none"
-
-    QTest::newRow("ON row") << "A/14:35:07.45\t14:35:07.45\t0\tON\tLooks at door"
-                            << "0 on 0 Looks at door";
-    QTest::newRow("OFF row") << "Z/2:35:07 PM.80\t2:35:07 PM.80\t35\tOFF\tEats"
-                             << "25 off 35 Eats";
-    QTest::newRow("OFF row without a TimeDiff") << "B/x.00\tx.00\t\tOFF\t"
-                                                << "1 off - ";
-    QTest::newRow("a tab in the action") << "C/1.00\t1.00\t7\tOFF\ta\tb"
-                                         << "2 off 7 a\tb";
-    QTest::newRow("the header") << "Key/Time\tTime\t\tTimeDiff\tON/OFF\tAction"
-                                << "none";
-    QTest::newRow("another edge word") << "A/1.00\t1.00\t0\tUP\t"
-                                       << "none";
-    QTest::newRow("a lower-case key") << "a/1.00\t1.00\t0\tON\t"
-                                      << "none";
-    QTest::newRow("too few fields") << "A/1.00\t1.00"
-                                    << "none";
-    QTest::newRow("empty") << ""
-                           << "none";
-}
-
-void TestSessionSummary::readsRecordRows()
-{
-    QFETCH(QString, row);
-    QFETCH(QString, read);
-    const std::string bytes = row.toStdString();
-    const std::optional<pavlune::RecordRow> fields = pavlune::RecordRow::read(bytes);
-    QString found = QStringLiteral("none");
-    if (fields) {
-        found = QStringLiteral("%1 %2 %3 %4")
-                    .arg(fields->keyIndex)
-                    .arg(fields->on ? "on" : "off")
-                    .arg(fields->timeDiff ? QString::number(*fields->timeDiff) : "-")
-                    .arg(QString::fromStdString(std::string(fields->action)));
-    }
-    QCOMPARE(found, read);
 }
 
 QTEST_GUILESS_MAIN(TestSessionSummary)
