@@ -4,9 +4,9 @@
 #include "files/decoding.h"
 #include "files/savefile.h"
 #include "files/textlines.h"
-#include "recording/keyrecorder.h"
 #include "recording/recordlist.h"
 #include "recording/recordrow.h"
+#include "recording/timetexts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -170,7 +170,7 @@ bool SessionJournal::writePending(const RecordList &record)
             m_buffer.append("\r\n", 2);
         };
         if (m_goodSize == 0)
-            appendLine(KeyRecorder::kHeaderRow);
+            appendLine(RecordRow::kHeader);
         for (const auto &[first, end] : m_pending) {
             for (std::size_t i = first; i < std::min(end, record.size()); ++i) {
                 const Moment moment = record.moment(i);
@@ -538,7 +538,7 @@ JournalContent readJournalContent(QByteArrayView bytes, const TimeForm &form,
     const TimeTexts currentTexts(unusedClock, form);
     std::optional<TimeTexts> journalTexts;
     std::optional<std::int64_t> day;
-    const std::string_view header = KeyRecorder::kHeaderRow;
+    const std::string_view header = RecordRow::kHeader;
     const std::string_view dateLine = kJournalDateLine;
     // Rows before any date line (an older journal), by place, with the time
     // of day their stamps give in this run's form.

@@ -4,7 +4,6 @@
 #include "recording/recordrow.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace pavlune {
 
@@ -23,19 +22,9 @@ void KeyRecorder::setKeyState(int keyIndex, KeyState state)
 void KeyRecorder::appendRow(int keyIndex, const LocalReading &reading,
                             std::optional<std::int64_t> timeDiff, bool on)
 {
-    const char letter = static_cast<char>('A' + keyIndex);
     const std::string stamp = m_timeTexts.keyStamp(reading);
-    const std::string timeDiffText = timeDiff ? std::to_string(*timeDiff) : std::string();
-    RowFacts facts;
-    facts.moment = momentOf(reading);
-    facts.keyIndex = keyIndex;
-    facts.on = on;
-    facts.timeDiff = timeDiff && *timeDiff <= std::numeric_limits<std::int32_t>::max()
-                         ? std::int32_t(*timeDiff)
-                         : -1;
-    m_rows.append({std::string_view(&letter, 1), "/", stamp, "\t", stamp, "\t", timeDiffText, "\t",
-                   on ? "ON" : "OFF", "\t", m_actions.text(keyIndex)},
-                  facts);
+    RecordRow{keyIndex, stamp, on, timeDiff, m_actions.text(keyIndex)}.appendTo(m_rows,
+                                                                                momentOf(reading));
     if (m_listener)
         m_listener->rowsAppended(m_rows.size() - 1, 1);
 }
@@ -107,7 +96,7 @@ void KeyRecorder::keyUp(int keyCode, const KeyEventTime &time)
 void KeyRecorder::ensureHeader()
 {
     if (m_rows.empty() || m_rows.row(0).empty()) {
-        m_rows.append(kHeaderRow);
+        m_rows.append(RecordRow::kHeader);
         if (m_listener)
             m_listener->rowsAppended(m_rows.size() - 1, 1);
     }
@@ -133,7 +122,7 @@ void KeyRecorder::reset()
     for (int keyIndex = 0; keyIndex < kKeyCount; ++keyIndex)
         setKeyState(keyIndex, KeyState::Idle);
     m_rows.clear();
-    m_rows.append(kHeaderRow);
+    m_rows.append(RecordRow::kHeader);
     if (m_listener)
         m_listener->recordReset();
 }

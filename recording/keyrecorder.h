@@ -49,7 +49,6 @@ struct KeyEventTime
 class KeyRecorder
 {
 public:
-    static constexpr std::string_view kHeaderRow = "Key/Time\tTime\t\tTimeDiff\tON/OFF\tAction";
     static constexpr int kFirstKeyCode = 65; // A
     static constexpr int kLastKeyCode = 90;  // Z
     // An event time further than this from the clock at handling is not

@@ -9,6 +9,7 @@
 #include "files/session.h"
 #include "recording/keyrecorder.h"
 #include "recording/recordlist.h"
+#include "recording/recordrow.h"
 
 #include <QDir>
 #include <QLockFile>
@@ -20,7 +21,7 @@ using namespace pavlune;
 namespace {
 
 const QByteArray kHeader =
-    QByteArray(KeyRecorder::kHeaderRow.data(), qsizetype(KeyRecorder::kHeaderRow.size())) + "\r\n";
+    QByteArray(RecordRow::kHeader.data(), qsizetype(RecordRow::kHeader.size())) + "\r\n";
 
 // Two rows as the recorder writes them.
 const char kRowA[] = "A/14:35:07.45\t14:35:07.45\t0\tON\tLooks";
@@ -89,7 +90,7 @@ struct JournalSession
     explicit JournalSession(const QString &journalFolder)
         : session(clock, TimeForm{}, dialogs, QString(), journalFolder)
     {
-        record.append(KeyRecorder::kHeaderRow);
+        record.append(RecordRow::kHeader);
     }
     // Types the texts into the action boxes, as the main window hands them on.
     void setTexts(const QStringList &texts)
@@ -136,7 +137,7 @@ void TestJournal::writesRowsAfterTheHeader()
 {
     QTemporaryDir data;
     RecordList record;
-    record.append(KeyRecorder::kHeaderRow);
+    record.append(RecordRow::kHeader);
     record.append("A/14:35:07.45\t14:35:07.45\t0\tON\tStart");
     record.append("A/14:35:07.80\t14:35:07.80\t35\tOFF\tStart");
     QString path;
@@ -166,7 +167,7 @@ void TestJournal::failureIsTriedAgain()
     QTemporaryDir data;
     QVERIFY(writeFile(data.filePath("blocked"), "a file, not a folder"));
     RecordList record;
-    record.append(KeyRecorder::kHeaderRow);
+    record.append(RecordRow::kHeader);
     record.append(kRowA);
     record.append(kRowB);
     SessionJournal journal(data.filePath("blocked/journal"));
@@ -192,7 +193,7 @@ void TestJournal::fullDiskThenRoomAgain()
     // A file size limit stands for a full disk: writes past it fail.
     QTemporaryDir data;
     RecordList record;
-    record.append(KeyRecorder::kHeaderRow);
+    record.append(RecordRow::kHeader);
     for (int i = 0; i < 6; ++i)
         record.append(i % 2 ? kRowB : kRowA);
     SessionJournal journal(data.filePath("journal"));

@@ -2,6 +2,7 @@
 #include "common/fakeclock.h"
 #include "recording/keyrecorder.h"
 #include "recording/moment.h"
+#include "recording/recordrow.h"
 
 #include <QtTest>
 
@@ -346,7 +347,7 @@ void TestKeyRecorder::growsPast32767Rows()
     QCOMPARE(f.recorder.rows().size(), std::size_t{40001});
     QCOMPARE(f.recorder.rows()[40000],
              std::string_view("A/14:35:07.45\t14:35:07.45\t0\tOFF\tStart"));
-    QCOMPARE(f.recorder.rows()[0], KeyRecorder::kHeaderRow);
+    QCOMPARE(f.recorder.rows()[0], pavlune::RecordRow::kHeader);
 }
 
 void TestKeyRecorder::eventTimes_data()
