@@ -8,10 +8,13 @@ namespace pavlune {
 
 namespace {
 
+// The TimeDiff, one more than it so that none is 0, takes the 26 bits left
+// beside the key and the edge.
+static_assert(kLongestTimeDiff + 1 < (1 << 26));
+
 std::uint32_t packedFacts(const RowFacts &facts)
 {
-    // A TimeDiff beyond what 26 bits hold (over seven days) is kept as none.
-    const std::int32_t timeDiff = facts.timeDiff < (1 << 26) - 1 ? facts.timeDiff : -1;
+    const std::int32_t timeDiff = RowFacts::keptTimeDiff(facts.timeDiff);
     const std::uint32_t key = facts.keyIndex >= 0 && facts.keyIndex < 26 ? facts.keyIndex + 1 : 0;
     return key | (facts.on ? 1u << 5 : 0u) | (std::uint32_t(timeDiff + 1) << 6);
 }

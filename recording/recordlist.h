@@ -7,10 +7,19 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 namespace pavlune {
+
+// The longest hold a row's facts keep, in hundredths: a day. A key down for
+// longer was left down, or its release went unseen while the program ran on;
+// no one watched it for that long, and counted as a hold it would swamp the
+// totals and the means of the Summary window. Its row still shows its
+// TimeDiff; the Summary window and the export count its bout with an unknown
+// hold. Rows recorded live and rows read back from a file keep the same.
+inline constexpr std::int32_t kLongestTimeDiff = kHundredthsPerDay;
 
 // What a record row says, kept as numbers beside its text: the moment it
 // stands for (the text shows the time of day only), its key, its edge and its
@@ -20,9 +29,17 @@ struct RowFacts
     Moment moment = kNoMoment;
     int keyIndex = -1;          // 0 to 25 for A to Z; -1 for the header
     bool on = false;            // an ON row, else an OFF row
-    std::int32_t timeDiff = -1; // hundredths; -1 where the row gives none
+    std::int32_t timeDiff = -1; // hundredths; -1 where the row gives none or one too long
 
     bool isRow() const { return keyIndex >= 0; }
+
+    // The TimeDiff the facts keep of a row's: -1 for none, or for one past
+    // kLongestTimeDiff.
+    static std::int32_t keptTimeDiff(std::optional<std::int64_t> timeDiff)
+    {
+        return timeDiff && *timeDiff >= 0 && *timeDiff <= kLongestTimeDiff ? std::int32_t(*timeDiff)
+                                                                           : -1;
+    }
 };
 
 // The record rows, in the order appended, each with its facts. Rows are packed

@@ -90,10 +90,7 @@ RowFacts RecordRow::facts(Moment moment) const
     facts.moment = moment;
     facts.keyIndex = keyIndex;
     facts.on = on;
-    facts.timeDiff =
-        timeDiff && *timeDiff >= 0 && *timeDiff <= std::numeric_limits<std::int32_t>::max()
-            ? std::int32_t(*timeDiff)
-            : -1;
+    facts.timeDiff = RowFacts::keptTimeDiff(timeDiff);
     return facts;
 }
 

@@ -48,8 +48,9 @@ void SessionSummary::readRow(std::size_t index, const RowFacts &row)
         open.reset();
         bout.offRow = rowIndex;
         bout.end = moment;
-        // A hold beyond what a row can give (a day) is no hold.
-        if (row.timeDiff >= 0 && row.timeDiff <= kHundredthsPerDay) {
+        // The record keeps no TimeDiff past kLongestTimeDiff: such a bout's
+        // hold is unknown, as is one whose OFF row gives none.
+        if (row.timeDiff >= 0) {
             bout.hold = row.timeDiff;
             KeyFigures &figures = m_figures[bout.keyIndex];
             ++figures.timedBouts;

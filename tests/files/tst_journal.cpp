@@ -251,6 +251,10 @@ void TestJournal::leftJournals_data()
         << QStringList{kRowB}
         << "A/14:35:07.45\t14:35:07.45\t0\tON\t" + QByteArray(300000, 'x') + "\r\n"
         << true;
+    const char longHold[] = "A/14:35:08.00\t14:35:08.00\t99999999999999999999\tOFF\tLooks";
+    QTest::newRow("a TimeDiff past the longest hold: still a row")
+        << kHeader + a + longHold + "\r\n"
+        << QStringList{kRowA, longHold} << QByteArray() << true;
     QTest::newRow("rows without a header: another program's")
         << a << QStringList() << QByteArray() << true;
     QTest::newRow("header only: removed") << kHeader << QStringList() << QByteArray() << false;

@@ -31,8 +31,13 @@ void TestRecordList::factsKeptBesideTheText_data()
     QTest::newRow("an ON row of A") << afternoon << 0 << true << 0 << 0;
     QTest::newRow("an OFF row of Z") << afternoon << 25 << false << 35 << 35;
     QTest::newRow("an OFF row without a TimeDiff") << afternoon << 3 << false << -1 << -1;
-    QTest::newRow("a day's hold") << afternoon << 7 << false << 8640000 << 8640000;
-    QTest::newRow("a TimeDiff past what is kept") << afternoon << 7 << false << (1 << 26) << -1;
+    const int longest = pavlune::kLongestTimeDiff;
+    QTest::newRow("the longest hold kept") << afternoon << 7 << false << longest << longest;
+    QTest::newRow("a hundredth longer: none") << afternoon << 7 << false << longest + 1 << -1;
+    QTest::newRow("past what the packing holds: none")
+        << afternoon << 7 << false << (1 << 26) << -1;
+    QTest::newRow("the longest a TimeDiff can be: none")
+        << afternoon << 7 << false << std::numeric_limits<int>::max() << -1;
     QTest::newRow("a moment before 1970") << -qint64(123456789) << 1 << true << 0 << 0;
 }
 

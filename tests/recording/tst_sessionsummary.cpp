@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "common/scriptedsession.h"
 #include "recording/keyrecorder.h"
+#include "recording/recordrow.h"
 #include "recording/sessionsummary.h"
 
 #include <QtTest>
@@ -46,6 +47,10 @@ private slots:
     void boutsAcrossMidnight();
     void readingAtOnceEqualsReadingRowByRow();
     void restoredRowsCountAsRecordedOnes();
+    void holdsAtTheLongest_data();
+    void holdsAtTheLongest();
+    void timeDiffsReadBack_data();
+    void timeDiffsReadBack();
 };
 
 void TestSessionSummary::figures_data()
@@ -157,6 +162,84 @@ void TestSessionSummary::restoredRowsCountAsRecordedOnes()
         QCOMPARE(restored.summary.bouts()[i].end, recorded.summary.bouts()[i].end);
     }
     QCOMPARE(restored.summary.observedHundredths(), recorded.summary.observedHundredths());
+}
+
+void TestSessionSummary::holdsAtTheLongest_data()
+{
+    QTest::addColumn<QString>("release");  // the next day; A went down at 10:00:00.000
+    QTest::addColumn<QString>("timeDiff"); // the OFF row's
+    QTest::addColumn<QString>("figures");
+
+    QTest::newRow("a hundredth short of a day")
+        << "09:59:59.990"
+        << "8639999"
+        << "A: 2 rows, 1 bouts, 1 timed, total 8639999, longest 8639999";
+    QTest::newRow("a day: the longest hold")
+        << "10:00:00.000"
+        << "8640000"
+        << "A: 2 rows, 1 bouts, 1 timed, total 8640000, longest 8640000";
+    QTest::newRow("a hundredth longer: shown, not timed")
+        << "10:00:00.010"
+        << "8640001"
+        << "A: 2 rows, 1 bouts, 0 timed, total 0, longest 0";
+}
+
+void TestSessionSummary::holdsAtTheLongest()
+{
+    QFETCH(QString, release);
+    QFETCH(QString, timeDiff);
+    QFETCH(QString, figures);
+    Session recorded;
+    recorded.run("A+ 10:00:00.000 next-day A- " + release);
+    const pavlune::RecordList &rows = recorded.recorder.rows();
+    QCOMPARE(rows.size(), std::size_t(3));
+    const std::optional<pavlune::RecordRow> off = pavlune::RecordRow::read(rows.row(2));
+    QVERIFY(off);
+    QCOMPARE(QString::number(off->timeDiff.value_or(-1)), timeDiff);
+    QCOMPARE(figuresOf(recorded.summary, 0), figures);
+    // The bout ends where the key went up, held or not.
+    QCOMPARE(recorded.summary.bouts().at(0).end, rows.moment(2));
+
+    // Restored from the rows' texts, the same.
+    Session restored;
+    restored.recorder.restoreRows({std::string(rows.row(1)), std::string(rows.row(2))},
+                                  {rows.moment(1), rows.moment(2)});
+    restored.summary.update(restored.recorder.rows());
+    QCOMPARE(figuresOf(restored.summary, 0), figures);
+}
+
+void TestSessionSummary::timeDiffsReadBack_data()
+{
+    // The TimeDiff of a restored OFF row, as a file may give it.
+    QTest::addColumn<QString>("timeDiff");
+    QTest::addColumn<QString>("figures");
+
+    QTest::newRow("a day") << "8640000"
+                           << "A: 2 rows, 1 bouts, 1 timed, total 8640000, longest 8640000";
+    QTest::newRow("a day and a hundredth") << "8640001"
+                                           << "A: 2 rows, 1 bouts, 0 timed, total 0, longest 0";
+    QTest::newRow("more than 32 bits hold") << "4294967296"
+                                            << "A: 2 rows, 1 bouts, 0 timed, total 0, longest 0";
+    QTest::newRow("more than any number holds")
+        << "99999999999999999999999"
+        << "A: 2 rows, 1 bouts, 0 timed, total 0, longest 0";
+    QTest::newRow("empty") << ""
+                           << "A: 2 rows, 1 bouts, 0 timed, total 0, longest 0";
+    QTest::newRow("leading zeros") << "0035"
+                                   << "A: 2 rows, 1 bouts, 1 timed, total 35, longest 35";
+}
+
+void TestSessionSummary::timeDiffsReadBack()
+{
+    QFETCH(QString, timeDiff);
+    QFETCH(QString, figures);
+    Session restored;
+    restored.recorder.restoreRows(
+        {"A/10:00:00.00\t10:00:00.00\t0\tON\tLooks at door",
+         "A/10:00:00.35\t10:00:00.35\t" + timeDiff.toStdString() + "\tOFF\tLooks at door"},
+        {pavlune::kNoMoment, pavlune::kNoMoment});
+    restored.summary.update(restored.recorder.rows());
+    QCOMPARE(figuresOf(restored.summary, 0), figures);
 }
 
 QTEST_GUILESS_MAIN(TestSessionSummary)
