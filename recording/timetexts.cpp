@@ -5,6 +5,8 @@ namespace pavlune {
 
 namespace {
 
+using Kind = TimePattern::Part::Kind;
+
 void appendTwoDigits(std::string &text, std::int64_t value)
 {
     text.push_back(static_cast<char>('0' + value / 10 % 10));
@@ -14,76 +16,8 @@ void appendTwoDigits(std::string &text, std::int64_t value)
 } // namespace
 
 TimeTexts::TimeTexts(Clock &clock, TimeForm form)
-    : m_clock(clock), m_form(std::move(form)), m_timeParts(parseTimePattern(m_form.timePattern))
+    : m_clock(clock), m_form(std::move(form)), m_timePattern(m_form.timePattern)
 {
-}
-
-std::vector<TimeTexts::TimePart> TimeTexts::parseTimePattern(std::string_view pattern)
-{
-    using Kind = TimePart::Kind;
-    std::vector<TimePart> parts;
-    const auto appendText = [&parts](std::string_view text) {
-        if (parts.empty() || parts.back().kind != Kind::Text)
-            parts.push_back({Kind::Text, false, {}});
-        parts.back().text += text;
-    };
-    bool dayPeriod = false;
-    std::size_t i = 0;
-    while (i < pattern.size()) {
-        const char c = pattern[i];
-        if (c == '\'') {
-            // Quoted text; two quotes stand for one.
-            const std::size_t close = pattern.find('\'', i + 1);
-            if (close == i + 1) {
-                appendText("'");
-                i += 2;
-                continue;
-            }
-            const std::size_t end = close == std::string_view::npos ? pattern.size() : close;
-            appendText(pattern.substr(i + 1, end - i - 1));
-            i = end + 1;
-            continue;
-        }
-        std::size_t run = 1;
-        while (i + run < pattern.size() && pattern[i + run] == c)
-            ++run;
-        const bool padded = run >= 2;
-        switch (c) {
-        case 'H':
-            parts.push_back({Kind::Hour24, padded, {}});
-            break;
-        case 'h':
-            parts.push_back({Kind::Hour12, padded, {}});
-            break;
-        case 'm':
-            parts.push_back({Kind::Minute, padded, {}});
-            break;
-        case 's':
-            parts.push_back({Kind::Second, padded, {}});
-            break;
-        case 'A':
-        case 'a':
-            // "AP" and "ap" are one field, as "A" and "a" are.
-            run = 1;
-            if (i + 1 < pattern.size() && (pattern[i + 1] == 'P' || pattern[i + 1] == 'p'))
-                run = 2;
-            parts.push_back({Kind::DayPeriod, false, {}});
-            dayPeriod = true;
-            break;
-        default:
-            appendText(pattern.substr(i, run));
-            break;
-        }
-        i += run;
-    }
-    // Without a day period, h counts the hours of 24 as H does.
-    if (!dayPeriod) {
-        for (TimePart &part : parts) {
-            if (part.kind == Kind::Hour12)
-                part.kind = Kind::Hour24;
-        }
-    }
-    return parts;
 }
 
 std::string TimeTexts::timeOfDayText(std::int64_t msecsSinceMidnight) const
@@ -97,24 +31,25 @@ std::string TimeTexts::timeOfDayText(std::int64_t msecsSinceMidnight) const
             text.push_back(static_cast<char>('0' + value));
     };
     std::string text;
-    for (const TimePart &part : m_timeParts) {
+    for (const TimePattern::Part &part : m_timePattern.parts()) {
         switch (part.kind) {
-        case TimePart::Kind::Text:
+        case Kind::Text:
+        case Kind::TimeZone: // which stamps leave out: it stands as its letters
             text += part.text;
             break;
-        case TimePart::Kind::Hour24:
+        case Kind::Hour24:
             appendNumber(text, hour, part.padded);
             break;
-        case TimePart::Kind::Hour12:
+        case Kind::Hour12:
             appendNumber(text, hour % 12 == 0 ? 12 : hour % 12, part.padded);
             break;
-        case TimePart::Kind::Minute:
+        case Kind::Minute:
             appendNumber(text, seconds / 60 % 60, part.padded);
             break;
-        case TimePart::Kind::Second:
+        case Kind::Second:
             appendNumber(text, seconds % 60, part.padded);
             break;
-        case TimePart::Kind::DayPeriod:
+        case Kind::DayPeriod:
             text += hour >= 12 ? m_form.pmText : m_form.amText;
             break;
         }
@@ -150,15 +85,16 @@ std::optional<std::int64_t> TimeTexts::hundredthsOfStamp(std::string_view stamp)
     std::int64_t second = 0;
     bool twelveHour = false;
     bool pm = false;
-    for (const TimePart &part : m_timeParts) {
+    for (const TimePattern::Part &part : m_timePattern.parts()) {
         std::optional<std::int64_t> number;
         switch (part.kind) {
-        case TimePart::Kind::Text:
+        case Kind::Text:
+        case Kind::TimeZone:
             if (!text.starts_with(part.text))
                 return std::nullopt;
             text.remove_prefix(part.text.size());
             continue;
-        case TimePart::Kind::DayPeriod:
+        case Kind::DayPeriod:
             // The longer text first, should one begin the other.
             if (m_form.pmText.size() >= m_form.amText.size() && !m_form.pmText.empty() &&
                 text.starts_with(m_form.pmText)) {
@@ -173,24 +109,24 @@ std::optional<std::int64_t> TimeTexts::hundredthsOfStamp(std::string_view stamp)
                 return std::nullopt;
             }
             continue;
-        case TimePart::Kind::Hour24:
-        case TimePart::Kind::Hour12:
-        case TimePart::Kind::Minute:
-        case TimePart::Kind::Second:
+        case Kind::Hour24:
+        case Kind::Hour12:
+        case Kind::Minute:
+        case Kind::Second:
             number = readNumber(part.padded);
             break;
         }
         if (!number)
             return std::nullopt;
         switch (part.kind) {
-        case TimePart::Kind::Hour24:
+        case Kind::Hour24:
             hour = *number;
             break;
-        case TimePart::Kind::Hour12:
+        case Kind::Hour12:
             hour = *number;
             twelveHour = true;
             break;
-        case TimePart::Kind::Minute:
+        case Kind::Minute:
             minute = *number;
             break;
         default:

@@ -2,11 +2,11 @@
 #pragma once
 
 #include "recording/clock.h"
+#include "recording/timepattern.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace pavlune {
 
@@ -15,11 +15,8 @@ struct TimeForm
 {
     // Between the hours and the minutes: "14:35", "14 h 35".
     std::string timeSeparator = ":";
-    // The time of day with seconds, in the letters of Qt's time patterns: H
-    // and HH the hour of 24, h and hh the hour of 12 where the pattern has a
-    // day period (else of 24), m and mm the minutes, s and ss the seconds, AP,
-    // A, ap and a the day period; text in single quotes and every other
-    // character stand as written. "AP h:mm:ss" writes "PM 2:35:07".
+    // The time of day with seconds, as a TimePattern reads it: "AP h:mm:ss"
+    // writes "PM 2:35:07".
     std::string timePattern = "HH:mm:ss";
     // The day period's texts, written as they stand.
     std::string amText = "AM";
@@ -55,27 +52,9 @@ public:
     std::optional<std::int64_t> hundredthsOfStamp(std::string_view stamp) const;
 
 private:
-    // A field of the time of day, or text that stands as written.
-    struct TimePart
-    {
-        enum class Kind
-        {
-            Text,
-            Hour24,
-            Hour12,
-            Minute,
-            Second,
-            DayPeriod
-        };
-        Kind kind = Kind::Text;
-        bool padded = false;
-        std::string text;
-    };
-    static std::vector<TimePart> parseTimePattern(std::string_view pattern);
-
     Clock &m_clock;
     TimeForm m_form;
-    std::vector<TimePart> m_timeParts; // the pattern, read once
+    TimePattern m_timePattern; // read once
 };
 
 } // namespace pavlune
