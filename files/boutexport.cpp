@@ -4,6 +4,7 @@
 #include "files/savefile.h"
 #include "recording/recordlist.h"
 #include "recording/sessionsummary.h"
+#include "recording/timetexts.h"
 
 namespace pavlune {
 
@@ -33,15 +34,12 @@ QString isoLocalText(Moment moment)
     if (moment == kNoMoment)
         return {};
     const MomentParts parts = partsOf(moment);
-    const std::int64_t hundredths = parts.hundredthsSinceMidnight;
-    return QStringLiteral("%1-%2-%3T%4:%5:%6.%7")
+    return QStringLiteral("%1-%2-%3T%4")
         .arg(parts.year, 4, 10, QLatin1Char('0'))
         .arg(parts.month, 2, 10, QLatin1Char('0'))
         .arg(parts.day, 2, 10, QLatin1Char('0'))
-        .arg(hundredths / 360000, 2, 10, QLatin1Char('0'))
-        .arg(hundredths / 6000 % 60, 2, 10, QLatin1Char('0'))
-        .arg(hundredths / 100 % 60, 2, 10, QLatin1Char('0'))
-        .arg(hundredths % 100, 2, 10, QLatin1Char('0'));
+        .arg(QString::fromStdString(
+            clockText(parts.hundredthsSinceMidnight, ClockDetail::Hundredths)));
 }
 
 QString secondsText(std::int64_t hundredths)

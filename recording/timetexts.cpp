@@ -15,6 +15,24 @@ void appendTwoDigits(std::string &text, std::int64_t value)
 
 } // namespace
 
+std::string clockText(std::int64_t hundredthsSinceMidnight, ClockDetail detail)
+{
+    const std::int64_t seconds = hundredthsSinceMidnight / 100;
+    std::string text;
+    appendTwoDigits(text, seconds / 3600);
+    text.push_back(':');
+    appendTwoDigits(text, seconds / 60 % 60);
+    if (detail != ClockDetail::Minutes) {
+        text.push_back(':');
+        appendTwoDigits(text, seconds % 60);
+    }
+    if (detail == ClockDetail::Hundredths) {
+        text.push_back('.');
+        appendTwoDigits(text, hundredthsSinceMidnight % 100);
+    }
+    return text;
+}
+
 TimeTexts::TimeTexts(Clock &clock, TimeForm form)
     : m_clock(clock), m_form(std::move(form)), m_timePattern(m_form.timePattern)
 {

@@ -23,6 +23,20 @@ struct TimeForm
     std::string pmText = "PM";
 };
 
+// How finely a clock text tells the time of day.
+enum class ClockDetail
+{
+    Minutes,   // "14:35"
+    Seconds,   // "14:35:07"
+    Hundredths // "14:35:07.45"
+};
+
+// A time of day on the 24-hour clock, two digits a field, whatever the
+// locale: as the bout export and the timeline's axis write it, so that
+// programs and eyes read it the same everywhere. Finer parts are cut off,
+// never rounded up.
+std::string clockText(std::int64_t hundredthsSinceMidnight, ClockDetail detail);
+
 // Every time text the program shows or stores. Each text is built from a single
 // clock reading, so its parts always belong to the same instant, and hundredths
 // are truncated: a stamp never shows a hundredth that has not begun.

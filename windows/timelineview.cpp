@@ -3,6 +3,7 @@
 
 #include "files/savefile.h"
 #include "recording/sessionsummary.h"
+#include "recording/timetexts.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -23,17 +24,10 @@ constexpr std::array<std::int64_t, 19> kTickSteps = {
 
 QString tickText(Moment moment, std::int64_t step)
 {
-    std::int64_t hundredths = moment % kHundredthsPerDay;
-    if (hundredths < 0)
-        hundredths += kHundredthsPerDay;
-    const std::int64_t seconds = hundredths / 100;
-    const QString text = QStringLiteral("%1:%2")
-                             .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
-                             .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'));
     // Minutes are enough once the ticks are a minute apart.
-    return step % 6000 == 0
-               ? text
-               : text + QStringLiteral(":%1").arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return QString::fromStdString(
+        clockText(partsOf(moment).hundredthsSinceMidnight,
+                  step % 6000 == 0 ? ClockDetail::Minutes : ClockDetail::Seconds));
 }
 
 // The time of the session's axis: moments to pixels and back.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "common/fakeclock.h"
+#include "recording/moment.h"
 #include "recording/timetexts.h"
 
 #include <QtTest>
@@ -47,6 +48,8 @@ private slots:
     void recordFileId();
     void saveTimeText_data();
     void saveTimeText();
+    void clockTexts_data();
+    void clockTexts();
 };
 
 void TestTimeTexts::stampReading_data()
@@ -184,6 +187,42 @@ void TestTimeTexts::saveTimeText()
     clock.reading.msecsSinceMidnight = msecs;
     TimeTexts texts(clock);
     QCOMPARE(q(texts.saveTimeText()), text);
+}
+
+void TestTimeTexts::clockTexts_data()
+{
+    QTest::addColumn<qint64>("hundredths"); // since midnight
+    QTest::addColumn<QString>("minutes");
+    QTest::addColumn<QString>("seconds");
+    QTest::addColumn<QString>("hundredthsText");
+
+    QTest::newRow("midnight") << 0LL << "00:00"
+                              << "00:00:00"
+                              << "00:00:00.00";
+    QTest::newRow("afternoon") << 5250745LL << "14:35"
+                               << "14:35:07"
+                               << "14:35:07.45";
+    QTest::newRow("cut off, never rounded up") << 5255999LL << "14:35"
+                                               << "14:35:59"
+                                               << "14:35:59.99";
+    QTest::newRow("morning, padded") << 32703LL << "00:05"
+                                     << "00:05:27"
+                                     << "00:05:27.03";
+    QTest::newRow("the last hundredth of the day")
+        << qint64(pavlune::kHundredthsPerDay - 1) << "23:59"
+        << "23:59:59"
+        << "23:59:59.99";
+}
+
+void TestTimeTexts::clockTexts()
+{
+    QFETCH(qint64, hundredths);
+    QFETCH(QString, minutes);
+    QFETCH(QString, seconds);
+    QFETCH(QString, hundredthsText);
+    QCOMPARE(q(pavlune::clockText(hundredths, pavlune::ClockDetail::Minutes)), minutes);
+    QCOMPARE(q(pavlune::clockText(hundredths, pavlune::ClockDetail::Seconds)), seconds);
+    QCOMPARE(q(pavlune::clockText(hundredths, pavlune::ClockDetail::Hundredths)), hundredthsText);
 }
 
 QTEST_APPLESS_MAIN(TestTimeTexts)
