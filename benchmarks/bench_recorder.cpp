@@ -61,7 +61,7 @@ double localMsecsOf(std::chrono::system_clock::time_point instant)
     std::tm local{};
     localtime_r(&seconds, &local);
     const double day = double(dayNumber(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday));
-    return day * 86400000.0 +
+    return day * double(kMsecsPerDay) +
            (local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec) * 1000.0 + fraction;
 }
 

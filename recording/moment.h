@@ -9,12 +9,16 @@
 
 namespace pavlune {
 
+// The length of a day, the one place it is told: a local day is always as
+// long, whatever the clocks do around it.
+inline constexpr std::int64_t kHundredthsPerDay = 24 * 60 * 60 * 100;
+inline constexpr std::int64_t kMsecsPerDay = kHundredthsPerDay * 10;
+
 // A local date and time to the hundredth of a second, kept as one number so
 // that spans across midnight subtract right: hundredths since local midnight
-// of 1970-01-01, counted in local days (a day is always 8,640,000).
+// of 1970-01-01, counted in local days of kHundredthsPerDay.
 using Moment = std::int64_t;
 inline constexpr Moment kNoMoment = std::numeric_limits<Moment>::min();
-inline constexpr std::int64_t kHundredthsPerDay = 8640000;
 
 inline std::int64_t dayNumber(int year, int month, int day)
 {
@@ -53,8 +57,6 @@ inline MomentParts partsOf(Moment moment)
     const year_month_day date{sys_days{std::chrono::days{days}}};
     return {int(date.year()), int(unsigned(date.month())), int(unsigned(date.day())), hundredths};
 }
-
-inline constexpr std::int64_t kMsecsPerDay = 86400000;
 
 // A reading as local milliseconds: local days since 1970, then the time of day.
 inline std::int64_t localMsecs(const LocalReading &reading)

@@ -18,9 +18,13 @@ namespace pavlune {
 
 namespace {
 
+// The steps between ticks, in hundredths: round seconds, minutes and hours,
+// then one day and two.
+constexpr std::int64_t kTwoDays = 2 * kHundredthsPerDay;
 constexpr std::array<std::int64_t, 19> kTickSteps = {
-    100,   200,    500,    1000,   1500,    3000,    6000,    12000,   30000,   60000,
-    90000, 180000, 360000, 720000, 1080000, 2160000, 4320000, 8640000, 17280000};
+    100,     200,   500,    1000,   1500,   3000,    6000,    12000,   30000,
+    60000,   90000, 180000, 360000, 720000, 1080000, 2160000, 4320000, kHundredthsPerDay,
+    kTwoDays};
 
 QString tickText(Moment moment, std::int64_t step)
 {

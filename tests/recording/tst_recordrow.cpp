@@ -166,7 +166,8 @@ void TestRecordRow::writtenRowsReadBack()
     // The record gets the same text, with the row's facts beside it.
     pavlune::RecordList rows;
     rows.append(RecordRow::kHeader);
-    const pavlune::Moment moment = pavlune::dayNumber(2026, 12, 13) * 8640000 + 5250745;
+    const pavlune::Moment moment =
+        pavlune::dayNumber(2026, 12, 13) * pavlune::kHundredthsPerDay + 5250745;
     row.appendTo(rows, moment);
     QCOMPARE(rows.size(), std::size_t(2));
     QCOMPARE(rows.row(1), std::string_view(written));

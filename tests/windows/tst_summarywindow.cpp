@@ -310,9 +310,10 @@ void TestSummaryWindow::tickSteps_data()
     QTest::newRow("a second on a wide axis") << 100LL << 800 << 100LL;
     QTest::newRow("a minute") << 6000LL << 800 << 1000LL;
     QTest::newRow("an hour") << 360000LL << 800 << 60000LL;
-    QTest::newRow("a day") << 8640000LL << 800 << 1080000LL;
-    QTest::newRow("a week") << 7 * 8640000LL << 800 << 8640000LL;
-    QTest::newRow("a year") << 365 * 8640000LL << 800 << 37 * 8640000LL;
+    const qint64 day = pavlune::kHundredthsPerDay;
+    QTest::newRow("a day") << day << 800 << 1080000LL;
+    QTest::newRow("a week") << 7 * day << 800 << day;
+    QTest::newRow("a year") << 365 * day << 800 << 37 * day;
 }
 
 void TestSummaryWindow::tickSteps()
