@@ -8,8 +8,9 @@ namespace pavlune {
 // A list view for very long lists of single lines. Every row takes the size of
 // one chosen row (the longest line), so the rows need no layout: where a row
 // lies follows from its number. QListView lays out every row again whenever
-// its model resets, which for a long file costs several times reading it;
-// this view looks and acts the same but only ever touches the rows in sight.
+// its model resets, so each load of a long file would keep the user waiting
+// on the layout of lines never shown; this view looks and acts the same but
+// only ever touches the rows in sight.
 // A line longer than kPaintedLength characters shows its start and an
 // ellipsis; a model of long lines gives only that start as Qt::DisplayRole,
 // so that painting and measuring a line cost the same however long it is.

@@ -333,9 +333,9 @@ void RecordView::updateScrollRange()
     // Each change of range posts the scroll area's check whether to show the
     // bar, which wakes the event loop: a system call for every row appended.
     // While the bar is in use and its range only grows, neither the answer
-    // nor the value changes, so the bar may change without telling. (A key
-    // pair at a million rows: 1.22 to 1.28 times one at ten without this,
-    // 1.05 to 1.12 times with it; ./bench.)
+    // nor the value changes, so the bar may change without telling. Without
+    // this, once the record is long enough to scroll, every key would take
+    // longer to record than in a short record.
     const bool growsInUse = bar->maximum() > 0 && maximum >= bar->maximum();
     const QSignalBlocker quiet(growsInUse ? bar : nullptr);
     bar->setRange(0, maximum);
