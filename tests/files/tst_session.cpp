@@ -6,6 +6,7 @@
 
 #include "files/journal.h"
 #include "files/settingsfile.h"
+#include "recording/recordrow.h"
 
 #include <QDir>
 #include <QFile>
@@ -463,8 +464,9 @@ void TestSession::tellsWhatChanged()
     QCOMPARE(reset.size(), 1);
     QCOMPARE(unsaved.size(), 2);
     QCOMPARE(unsaved.constLast().constFirst().toBool(), false);
-    QCOMPARE(f.rows(),
-             QStringList{QString::fromLatin1(KeyRecorder::kHeaderRow).replace('\t', '|')});
+    QCOMPARE(f.rows(), QStringList{QString::fromLatin1(RecordRow::kHeader.data(),
+                                                       qsizetype(RecordRow::kHeader.size()))
+                                       .replace('\t', '|')});
 }
 
 void TestSession::optionsFollowTheSettingsFile()
