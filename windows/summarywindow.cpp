@@ -13,8 +13,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace pavlune {
 
@@ -24,6 +27,35 @@ constexpr char kTableFilter[] = "CSV Table (*.csv)|*.csv";
 constexpr char kPictureFilter[] = "PNG Picture (*.png)|*.png|SVG Drawing (*.svg)|*.svg";
 
 } // namespace
+
+QRect frameBeside(const QRect &mainFrame, QSize frame, const QSize &leastFrame,
+                  const QRect &available)
+{
+    frame = frame.boundedTo(available.size()).expandedTo(leastFrame);
+    const int roomRight = available.right() - mainFrame.right();
+    const int roomLeft = mainFrame.left() - available.left();
+    const bool rightHasMore = roomRight >= roomLeft;
+    QRect place(QPoint(), frame);
+    if (roomRight >= frame.width()) {
+        place.moveLeft(mainFrame.right() + 1);
+    } else if (roomLeft >= frame.width()) {
+        place.moveRight(mainFrame.left() - 1);
+    } else if (std::max(roomRight, roomLeft) >= leastFrame.width()) {
+        place.setWidth(std::max(roomRight, roomLeft));
+        if (rightHasMore)
+            place.moveLeft(mainFrame.right() + 1);
+        else
+            place.moveRight(mainFrame.left() - 1);
+    } else {
+        // Wider than the screen, it keeps its left edge on it.
+        place.moveLeft(rightHasMore
+                           ? std::max(available.left(), available.right() + 1 - frame.width())
+                           : available.left());
+    }
+    const int lowestTop = std::max(available.top(), available.bottom() + 1 - place.height());
+    place.moveTop(std::clamp(mainFrame.top(), available.top(), lowestTop));
+    return place;
+}
 
 SummaryWindow::SummaryWindow(Session &session, DialogsFactory &dialogsFactory, QWidget *parent)
     : QWidget(parent, Qt::Window), m_session(session), m_rows(session.record()),
@@ -79,6 +111,26 @@ SummaryWindow::SummaryWindow(Session &session, DialogsFactory &dialogsFactory, Q
 }
 
 SummaryWindow::~SummaryWindow() = default;
+
+void SummaryWindow::placeBeside(const QWidget &mainWindow)
+{
+    // The desktop's frame around a window is known only once it is shown:
+    // until then this window's is taken to be the main window's, as the same
+    // desktop frames both. The place is set for the window inside its frame,
+    // which puts the frame where it was meant to go whether or not the window
+    // was made yet; a frame's corner given to move() would be taken for the
+    // inside's once it was, and the frame would cover the main window's edge.
+    const QRect mainFrame = mainWindow.frameGeometry();
+    const QRect mainInside = mainWindow.geometry();
+    const QMargins margins(mainInside.left() - mainFrame.left(), mainInside.top() - mainFrame.top(),
+                           mainFrame.right() - mainInside.right(),
+                           mainFrame.bottom() - mainInside.bottom());
+    const QSize marginsSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+    const QSize least = minimumSizeHint().expandedTo(minimumSize());
+    const QRect frame = frameBeside(mainFrame, size() + marginsSize, least + marginsSize,
+                                    mainWindow.screen()->availableGeometry());
+    setGeometry(frame.marginsRemoved(margins));
+}
 
 void SummaryWindow::showEvent(QShowEvent *event)
 {

@@ -20,6 +20,17 @@ class Session;
 class SummaryModel;
 class TimelineView;
 
+// Where a window's frame goes beside the main window's frame, on a screen
+// whose available area is given: on the right where its frame fits there, else
+// on the left; where neither side has room for it whole but one has room for
+// its least frame, narrowed to that room, on the side with more; where neither
+// has, at its size against the screen's edge on the side with more room, which
+// covers the least of the main window. Its top is level with the main window's,
+// moved only as far as keeps it on the screen; it is never larger than the
+// screen unless its least frame is.
+QRect frameBeside(const QRect &mainFrame, QSize frame, const QSize &leastFrame,
+                  const QRect &available);
+
 // How often and how long each action happened, live: a table of the keys with
 // rows and the session's timeline below it, with "Save Picture..." for the
 // timeline and "Export..." for a table of the bouts. It keeps running totals
@@ -35,6 +46,10 @@ public:
     // It shows the session's record; its dialogs start where the records go.
     SummaryWindow(Session &session, DialogsFactory &dialogsFactory, QWidget *parent = nullptr);
     ~SummaryWindow() override;
+
+    // Places the window beside the main window on the main window's screen, as
+    // frameBeside() says, before it is first shown.
+    void placeBeside(const QWidget &mainWindow);
 
     const SessionSummary &summary() const { return m_summary; }
 
