@@ -27,7 +27,6 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QScreen>
 #include <QValidator>
 
 namespace pavlune {
@@ -447,13 +446,7 @@ void RoradeVavez::showSummary()
         m_summaryWindow->setAttribute(Qt::WA_ShowWithoutActivating);
         m_capture->takeLettersFrom(m_summaryWindow.get());
         m_activationTracker.track(m_summaryWindow.get(), [] {});
-        // Beside the main window, on its screen, its frame as wide as the main window's.
-        const QRect screen = this->screen()->availableGeometry();
-        const QSize size = m_summaryWindow->size() + frameGeometry().size() - this->size();
-        QPoint place = frameGeometry().topRight() + QPoint(1, 0);
-        place.setX(std::max(screen.left(), std::min(place.x(), screen.right() - size.width())));
-        place.setY(std::max(screen.top(), std::min(place.y(), screen.bottom() - size.height())));
-        m_summaryWindow->move(place);
+        m_summaryWindow->placeBeside(*this);
     }
     m_summaryWindow->setWindowState(m_summaryWindow->windowState() & ~Qt::WindowMinimized);
     m_summaryWindow->show();
