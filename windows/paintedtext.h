@@ -4,6 +4,9 @@
 #include "files/decoding.h"
 
 #include <QString>
+#include <QStringView>
+
+class QFontMetrics;
 
 namespace pavlune {
 
@@ -27,5 +30,19 @@ QString paintedText(QString start, bool goesOn);
 
 // The same from the line's bytes, decoding no more than the painted text takes.
 QString paintedText(QByteArrayView bytes, TextEncoding encoding);
+
+// A piece of text as painted in a width: all of it, with the width it takes,
+// or its start cut with an ellipsis (no wider than the width).
+struct FittedText
+{
+    QString text;
+    int advance = 0; // when whole
+    bool cut = false;
+};
+
+// What of a text fits in a width, cut as Qt cuts text with an ellipsis. Only a
+// piece of the text about as long as the width holds is ever measured: half as
+// much again as characters of average width fill, doubled while it fits.
+FittedText fitText(const QFontMetrics &metrics, QStringView text, int width);
 
 } // namespace pavlune

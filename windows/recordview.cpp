@@ -126,41 +126,6 @@ private:
     mutable std::unordered_map<int, QAccessible::Id> m_rows;
 };
 
-// A piece of a row as painted: all of it, or its start cut with an ellipsis.
-struct FittedText
-{
-    QString text;
-    int advance = 0;
-    bool cut = false;
-};
-
-// What of a text fits in a width, cut as Qt cuts text with an ellipsis. Only a
-// piece of the text about as long as the width holds is ever measured: half as
-// much again as characters of average width fill, doubled while it fits.
-FittedText fitText(const QFontMetrics &metrics, QStringView text, int width)
-{
-    const qsizetype filled = std::max(0, width) / std::max(1, metrics.averageCharWidth());
-    qsizetype length = filled + filled / 2 + 8;
-    for (;;) {
-        if (length >= text.size()) {
-            const QString whole = text.toString();
-            const int advance = metrics.horizontalAdvance(whole);
-            if (advance <= width)
-                return {whole, advance, false};
-            return {metrics.elidedText(whole, Qt::ElideRight, width), 0, true};
-        }
-        // Never half of a surrogate pair.
-        if (text.at(length - 1).isHighSurrogate())
-            ++length;
-        const QString piece = text.first(length).toString();
-        // The piece comes back whole when it fits.
-        QString elided = metrics.elidedText(piece, Qt::ElideRight, width);
-        if (elided.size() != piece.size())
-            return {std::move(elided), 0, true};
-        length *= 2;
-    }
-}
-
 QAccessibleInterface *recordViewAccessible(const QString &className, QObject *object)
 {
     if (className == QLatin1String("pavlune::RecordView") && object && object->isWidgetType())
