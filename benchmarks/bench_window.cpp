@@ -504,7 +504,8 @@ int main(int argc, char *argv[])
         const auto paintedIn = [&](const SessionSummary &painted) {
             QPainter painter(&picture);
             painter.setFont(summary->font());
-            paintTimeline(painter, picture.rect(), painted, summary->palette());
+            paintTimeline(painter, picture.rect(), painted, summarized.session.actions,
+                          summary->palette());
         };
         const auto [timeline, timelineFloor] = interleaved(
             201, [&](int) { paintedIn(many); }, [&](int) { paintedIn(ten); });

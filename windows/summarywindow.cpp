@@ -59,6 +59,7 @@ QRect frameBeside(const QRect &mainFrame, QSize frame, const QSize &leastFrame,
 
 SummaryWindow::SummaryWindow(Session &session, DialogsFactory &dialogsFactory, QWidget *parent)
     : QWidget(parent, Qt::Window), m_session(session), m_rows(session.record()),
+      m_actions(session.actions()),
       m_dialogs(dialogsFactory.dialogsFor(this))
 {
     setWindowTitle(QString::fromLatin1(kTitle));
@@ -83,7 +84,7 @@ SummaryWindow::SummaryWindow(Session &session, DialogsFactory &dialogsFactory, Q
     m_table->horizontalHeader()->setSectionResizeMode(SummaryModel::ActionColumn,
                                                       QHeaderView::Stretch);
 
-    m_timeline = new TimelineView(m_summary, this);
+    m_timeline = new TimelineView(m_summary, m_actions, this);
     m_timeline->setObjectName(QStringLiteral("timeline"));
 
     auto *savePicture = new QPushButton(QStringLiteral("Save Picture..."), this);
@@ -107,6 +108,7 @@ SummaryWindow::SummaryWindow(Session &session, DialogsFactory &dialogsFactory, Q
 
     connect(&m_session, &Session::rowsAppended, this, &SummaryWindow::rowsAppended);
     connect(&m_session, &Session::recordReset, this, &SummaryWindow::recordReset);
+    connect(&m_session, &Session::actionTextChanged, this, &SummaryWindow::actionTextsChanged);
     rebuild();
 }
 
@@ -167,6 +169,11 @@ void SummaryWindow::rowsAppended()
     // timeline once the key event is over.
     m_summary.update(m_rows);
     scheduleRefresh();
+}
+
+void SummaryWindow::actionTextsChanged()
+{
+    m_timeline->update();
 }
 
 void SummaryWindow::scheduleRefresh()
@@ -233,8 +240,8 @@ void SummaryWindow::savePicture()
         path += QStringLiteral(".png");
     // The picture as the window shows it, and no smaller than a page's width.
     const QSize size = m_timeline->size().expandedTo(QSize(1000, 300));
-    const QString error =
-        saveTimelinePicture(path, m_summary, size, m_timeline->font(), m_timeline->palette());
+    const QString error = saveTimelinePicture(path, m_summary, m_actions, size, m_timeline->font(),
+                                              m_timeline->palette());
     if (!error.isEmpty())
         m_dialogs.message(error);
 }

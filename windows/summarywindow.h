@@ -14,6 +14,7 @@ class QTableView;
 
 namespace pavlune {
 
+class ActionTable;
 class DialogsFactory;
 class RecordList;
 class Session;
@@ -64,11 +65,14 @@ private:
     void rebuild();
     void rowsAppended();
     void recordReset();
+    // An action text changed: the timeline's lanes show it.
+    void actionTextsChanged();
     void scheduleRefresh();
     void refresh();
 
     Session &m_session;
     const RecordList &m_rows;
+    const ActionTable &m_actions;
     Dialogs &m_dialogs;
     // Rows came or went while it was closed: it reads the record when it opens.
     bool m_stale = false;

@@ -2,8 +2,10 @@
 #include "windows/timelineview.h"
 
 #include "files/savefile.h"
+#include "recording/actiontable.h"
 #include "recording/sessionsummary.h"
 #include "recording/timetexts.h"
+#include "windows/paintedtext.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -87,6 +89,27 @@ void paintLane(QPainter &painter, const SessionSummary &summary, int keyIndex, c
 
 } // namespace
 
+LaneLabels laneLabels(const QFontMetrics &metrics, int areaWidth, const std::vector<int> &keys,
+                      const ActionTable &actions)
+{
+    LaneLabels labels;
+    const int widest = std::max(areaWidth / 4, metrics.horizontalAdvance(QLatin1Char('W')));
+    for (const int key : keys) {
+        QString label(QLatin1Char(char('A' + key)));
+        const std::string &action = actions.text(key);
+        if (!action.empty()) {
+            // Never more of the text than a line of a list shows.
+            label += QStringLiteral("  ") +
+                     paintedText(QByteArrayView(action.data(), qsizetype(action.size())),
+                                 TextEncoding::Utf8);
+        }
+        FittedText fitted = fitText(metrics, label, widest);
+        labels.width = std::max(labels.width, fitted.cut ? widest : fitted.advance);
+        labels.texts.append(std::move(fitted.text));
+    }
+    return labels;
+}
+
 std::int64_t tickStep(std::int64_t spanHundredths, int axisPixels, int minimumGap)
 {
     for (const std::int64_t step : kTickSteps) {
@@ -100,7 +123,7 @@ std::int64_t tickStep(std::int64_t spanHundredths, int axisPixels, int minimumGa
 }
 
 void paintTimeline(QPainter &painter, const QRect &area, const SessionSummary &summary,
-                   const QPalette &palette)
+                   const ActionTable &actions, const QPalette &palette)
 {
     painter.save();
     painter.fillRect(area, palette.color(QPalette::Base));
@@ -114,7 +137,8 @@ void paintTimeline(QPainter &painter, const QRect &area, const SessionSummary &s
     }
 
     const int margin = metrics.height() / 2;
-    const int labelWidth = metrics.horizontalAdvance(QLatin1Char('W')) + 2 * margin;
+    const LaneLabels labels = laneLabels(metrics, area.width(), keys, actions);
+    const int labelWidth = labels.width + 2 * margin;
     const int tickWidth = metrics.horizontalAdvance(QStringLiteral("00:00:00"));
     const QRect plot(area.left() + labelWidth, area.top() + margin,
                      std::max(area.width() - labelWidth - tickWidth / 2 - margin, 1),
@@ -122,7 +146,7 @@ void paintTimeline(QPainter &painter, const QRect &area, const SessionSummary &s
     const Axis axis{summary.firstMoment(), std::max<std::int64_t>(summary.observedHundredths(), 1),
                     double(plot.left()), double(plot.width())};
 
-    // Lanes, in the order of the alphabet, each with its letter.
+    // Lanes, in the order of the alphabet, each with its label.
     const double laneHeight = double(plot.height()) / double(keys.size());
     const QColor barColour = palette.color(QPalette::Highlight);
     const QColor markColour = palette.color(QPalette::Text);
@@ -131,8 +155,8 @@ void paintTimeline(QPainter &painter, const QRect &area, const SessionSummary &s
     for (std::size_t lane = 0; lane < keys.size(); ++lane) {
         const double top = plot.top() + laneHeight * double(lane);
         painter.setPen(palette.color(QPalette::Text));
-        painter.drawText(QRectF(area.left(), top, labelWidth, laneHeight), Qt::AlignCenter,
-                         QString(QLatin1Char(char('A' + keys[lane]))));
+        painter.drawText(QRectF(area.left() + margin, top, labels.width + margin, laneHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, labels.texts[qsizetype(lane)]);
         painter.setPen(laneLine);
         painter.drawLine(QPointF(plot.left(), top + laneHeight),
                          QPointF(plot.right(), top + laneHeight));
@@ -158,8 +182,9 @@ void paintTimeline(QPainter &painter, const QRect &area, const SessionSummary &s
     painter.restore();
 }
 
-QString saveTimelinePicture(const QString &path, const SessionSummary &summary, QSize size,
-                            const QFont &font, const QPalette &palette)
+QString saveTimelinePicture(const QString &path, const SessionSummary &summary,
+                            const ActionTable &actions, QSize size, const QFont &font,
+                            const QPalette &palette)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -173,23 +198,29 @@ QString saveTimelinePicture(const QString &path, const SessionSummary &summary, 
         svg.setTitle(QStringLiteral("Pavlune timeline"));
         QPainter painter(&svg);
         painter.setFont(font);
-        paintTimeline(painter, area, summary, palette);
+        paintTimeline(painter, area, summary, actions, palette);
     } else {
         QImage image(size, QImage::Format_RGB32);
         {
             QPainter painter(&image);
             painter.setFont(font);
-            paintTimeline(painter, area, summary, palette);
+            paintTimeline(painter, area, summary, actions, palette);
         }
         image.save(&buffer, "PNG");
     }
     return writeFileSafely(path, bytes);
 }
 
-TimelineView::TimelineView(const SessionSummary &summary, QWidget *parent)
-    : QWidget(parent), m_summary(summary)
+TimelineView::TimelineView(const SessionSummary &summary, const ActionTable &actions,
+                           QWidget *parent)
+    : QWidget(parent), m_summary(summary), m_actions(actions)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QStringList TimelineView::laneLabels() const
+{
+    return pavlune::laneLabels(fontMetrics(), width(), m_summary.keysWithRows(), m_actions).texts;
 }
 
 QSize TimelineView::sizeHint() const
@@ -205,7 +236,7 @@ QSize TimelineView::minimumSizeHint() const
 void TimelineView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    paintTimeline(painter, rect(), m_summary, palette());
+    paintTimeline(painter, rect(), m_summary, m_actions, palette());
 }
 
 } // namespace pavlune

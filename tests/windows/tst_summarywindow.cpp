@@ -66,6 +66,7 @@ private slots:
     void rowsWithoutATimeOfDay();
     void lettersStayWithTheRecording();
     void exportsTheBouts();
+    void lanesShowTheActionTexts();
     void savesThePicture_data();
     void savesThePicture();
     void timelineBarsStandWhereTheBoutsAre();
@@ -227,6 +228,54 @@ void TestSummaryWindow::exportsTheBouts()
              qPrintable(f.dialogs.messages.first()));
 }
 
+void TestSummaryWindow::lanesShowTheActionTexts()
+{
+    WindowFixture f;
+    QVERIFY(f.show());
+    f.actionBox('A')->setText("Looks at door");
+    // As long as an action file gives: the label shows what a quarter of the
+    // timeline's width holds of it.
+    QString longAction;
+    while (longAction.size() < 65'000)
+        longAction += QStringLiteral("Looks at the door, then at the window; ");
+    longAction.truncate(65'000);
+    f.actionBox('B')->setText(longAction);
+    f.play("A+0 A-35 B+100 B-300 C+400 C-500");
+    SummaryWindow *summary = open(f);
+    QVERIFY(summary);
+    auto *timeline = summary->findChild<pavlune::TimelineView *>("timeline");
+    QVERIFY(timeline);
+    QStringList labels = timeline->laneLabels();
+    QCOMPARE(labels.size(), 3);
+    QCOMPARE(labels[0], "A  Looks at door");
+    QVERIFY2(labels[1].startsWith("B  Looks at the door") && labels[1].endsWith(QChar(0x2026)),
+             qPrintable(labels[1]));
+    QCOMPARE_LE(timeline->fontMetrics().horizontalAdvance(labels[1]), timeline->width() / 4);
+    QCOMPARE(labels[2], "C");
+
+    // A text typed while the window is open: the lane shows it at once.
+    int paints = 0;
+    struct PaintCounter : QObject
+    {
+        int *paints;
+        explicit PaintCounter(int *counter) : paints(counter) {}
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++*paints;
+            return false;
+        }
+    } counter(&paints);
+    timeline->installEventFilter(&counter);
+    f.clickMenu("mnuChangeActions");
+    f.click(f.actionBox('C'));
+    QTest::keyClicks(f.focusWidget(), "Drinking");
+    f.clickMenu("mnuChangeActions");
+    QTRY_VERIFY(paints > 0);
+    labels = timeline->laneLabels();
+    QCOMPARE(labels[2], "C  Drinking");
+}
+
 void TestSummaryWindow::savesThePicture_data()
 {
     QTest::addColumn<QString>("answer");
@@ -246,6 +295,7 @@ void TestSummaryWindow::savesThePicture()
     QFETCH(QString, file);
     WindowFixture f;
     QVERIFY(f.show());
+    f.actionBox('A')->setText("Looks at door");
     f.play("A+0 A-35 B+100 B-300");
     SummaryWindow *summary = open(f);
     QVERIFY(summary);
@@ -257,6 +307,8 @@ void TestSummaryWindow::savesThePicture()
         QVERIFY(bytes.startsWith("<?xml"));
         QVERIFY(bytes.contains("<svg"));
         QVERIFY(bytes.contains("Pavlune timeline"));
+        // The lanes' labels, as text.
+        QVERIFY(bytes.contains("Looks at door"));
     } else {
         QImage image;
         QVERIFY(image.loadFromData(bytes, "PNG"));
@@ -282,7 +334,7 @@ void TestSummaryWindow::timelineBarsStandWhereTheBoutsAre()
     palette.setColor(QPalette::Highlight, QColor(0, 0, 255));
     {
         QPainter painter(&image);
-        pavlune::paintTimeline(painter, image.rect(), summary, palette);
+        pavlune::paintTimeline(painter, image.rect(), summary, session.actions, palette);
     }
     const QList<QList<QPair<int, int>>> lanes = lanesOfColour(image, qRgb(0, 0, 255));
     QCOMPARE(lanes.size(), 2); // A above B; C has no bar
