@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "windows/recordview.h"
 
+#include "recording/keyrecorder.h"
+#include "recording/timetexts.h"
 #include "windows/paintedtext.h"
 
 #include <QAbstractItemModel>
@@ -126,6 +128,41 @@ private:
     mutable std::unordered_map<int, QAccessible::Id> m_rows;
 };
 
+// The record's column stops: where the time, TimeDiff, ON/OFF and action
+// columns start, each column as wide as its head or the widest text it holds
+// in the stamps' form, and a gap. A stamp's width depends on the locale
+// ("14:35:07.45", "14 h 35 min 07 s.45"), so stops at fixed steps put a long
+// stamp's columns a stop further on than their heads. The header row has an
+// empty piece after its Time head, so the time column has a stop halfway as
+// well: the head's first tab goes there, while a stamp reaches past it.
+QList<int> recordColumnStops(const QFontMetrics &metrics, const QStringList &stamps)
+{
+    // Key/Time, Time, the empty piece, TimeDiff, ON/OFF and Action.
+    const QStringList heads = QString::fromLatin1(KeyRecorder::kHeaderRow.data(),
+                                                  qsizetype(KeyRecorder::kHeaderRow.size()))
+                                  .split(QLatin1Char('\t'));
+    const auto widthOf = [&heads, &metrics](qsizetype head) {
+        return head < heads.size() ? metrics.horizontalAdvance(heads[head]) : 0;
+    };
+    int widestStamp = 0;
+    for (const QString &stamp : stamps)
+        widestStamp = std::max(widestStamp, metrics.horizontalAdvance(stamp));
+    int widestLetter = 0;
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+        widestLetter = std::max(widestLetter, metrics.horizontalAdvance(QLatin1Char(letter)));
+    const int gap = 2 * metrics.averageCharWidth();
+    const int key =
+        std::max(widthOf(0),
+                 widestLetter + metrics.horizontalAdvance(QLatin1Char('/')) + widestStamp) +
+        gap;
+    const int time = std::max(widestStamp, 2 * widthOf(1)) + gap;
+    // A hold of a day, in hundredths.
+    const int timeDiff =
+        std::max(widthOf(3), metrics.horizontalAdvance(QStringLiteral("8640000"))) + gap;
+    const int edge = std::max(widthOf(4), metrics.horizontalAdvance(QStringLiteral("OFF"))) + gap;
+    return {key, key + time / 2, key + time, key + time + timeDiff, key + time + timeDiff + edge};
+}
+
 QAccessibleInterface *recordViewAccessible(const QString &className, QObject *object)
 {
     if (className == QLatin1String("pavlune::RecordView") && object && object->isWidgetType())
@@ -166,6 +203,19 @@ void RecordView::setModel(QAbstractItemModel *model)
         });
     }
     modelReset();
+}
+
+void RecordView::setTimeTexts(const TimeTexts &timeTexts)
+{
+    m_stamps.clear();
+    for (int hour = 0; hour < 24; ++hour) {
+        LocalReading reading;
+        reading.msecsSinceMidnight = ((hour * 60 + 59) * 60 + 59) * 1000 + 990;
+        m_stamps.append(QString::fromStdString(timeTexts.keyStamp(reading)));
+    }
+    m_stopsFor = {};
+    m_laidOutRows.clear();
+    viewport()->update();
 }
 
 int RecordView::topRow() const
@@ -212,10 +262,27 @@ int RecordView::rowAt(int y) const
     return row < m_count ? row : -1;
 }
 
+const QList<int> &RecordView::columnStops() const
+{
+    const LayoutBasis basis{font(), -1, logicalDpiY()};
+    if (basis != m_stopsFor) {
+        m_columnStops =
+            m_stamps.isEmpty() ? QList<int>() : recordColumnStops(fontMetrics(), m_stamps);
+        m_stopsFor = basis;
+    }
+    return m_columnStops;
+}
+
 int RecordView::nextTabStop(int x) const
 {
-    const int stop = std::max(1, kTabStopChars * fontMetrics().averageCharWidth());
-    return (x / stop + 1) * stop;
+    const QList<int> &stops = columnStops();
+    const auto stop = std::upper_bound(stops.begin(), stops.end(), x);
+    if (stop != stops.end())
+        return *stop;
+    // After the last, at even steps.
+    const int last = stops.isEmpty() ? 0 : stops.last();
+    const int step = std::max(1, kTabStopChars * fontMetrics().averageCharWidth());
+    return last + ((x - last) / step + 1) * step;
 }
 
 void RecordView::setCurrentRow(int row)
@@ -356,11 +423,24 @@ void RecordView::paintRow(QPainter &painter, int row, int y)
         painter.drawText(text.x, baseline, text.text);
 }
 
+QList<int> RecordView::textStarts(int row) const
+{
+    QList<int> starts;
+    for (const LaidOutText &text : layOutRow(row, fontMetrics()))
+        starts.append(text.x);
+    return starts;
+}
+
 const QList<RecordView::LaidOutText> &RecordView::laidOutRow(int row, const QFontMetrics &metrics)
 {
     if (const auto found = m_laidOutRows.find(row); found != m_laidOutRows.end())
         return found->second;
-    QList<LaidOutText> &laidOut = m_laidOutRows[row];
+    return m_laidOutRows[row] = layOutRow(row, metrics);
+}
+
+QList<RecordView::LaidOutText> RecordView::layOutRow(int row, const QFontMetrics &metrics) const
+{
+    QList<LaidOutText> laidOut;
     const QString text = paintedRowText(row);
     const int right = viewport()->width() - kTextMargin;
     int x = kTextMargin;

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <unordered_map>
 
@@ -13,6 +14,8 @@ class QAbstractItemModel;
 class QFontMetrics;
 
 namespace pavlune {
+
+class TimeTexts;
 
 // A list box for a long record: rows of one height, tabs shown as column stops,
 // a row too long for the view cut at its right edge with an ellipsis. Only the
@@ -28,6 +31,12 @@ public:
 
     void setModel(QAbstractItemModel *model);
     QAbstractItemModel *model() const { return m_model; }
+
+    // Sets the column stops for record rows whose stamps are of these time
+    // texts' form, so that the header's heads stand over their columns and
+    // the rows' columns line up, in any locale. Without it the stops come
+    // every kTabStopChars average characters.
+    void setTimeTexts(const TimeTexts &timeTexts);
 
     int count() const { return m_count; }
     int topRow() const;
@@ -50,6 +59,10 @@ public:
 
     // The left edge of the column stop after x.
     int nextTabStop(int x) const;
+    // Where each piece of a row between its tabs starts in the viewport, as
+    // painted: an empty piece paints nothing and has none, nor has a piece
+    // past the right edge.
+    QList<int> textStarts(int row) const;
 
     // The room between the rows' text and the view's left and right edges.
     static constexpr int kTextMargin = 2;
@@ -75,6 +88,7 @@ private:
     void ensureRowVisible(int row);
     QString paintedRowText(int row) const;
     void paintRow(QPainter &painter, int row, int y);
+    const QList<int> &columnStops() const;
 
     // A piece of a row's text as painted, and where it starts.
     struct LaidOutText
@@ -82,6 +96,7 @@ private:
         int x;
         QString text;
     };
+    QList<LaidOutText> layOutRow(int row, const QFontMetrics &metrics) const;
     const QList<LaidOutText> &laidOutRow(int row, const QFontMetrics &metrics);
 
     static constexpr int kTabStopChars = 8;
@@ -101,6 +116,12 @@ private:
     };
     std::unordered_map<int, QList<LaidOutText>> m_laidOutRows;
     LayoutBasis m_laidOutFor;
+
+    // A stamp of the record's time form for each hour of the day, and the
+    // column stops measured from them, kept while the font stays the same.
+    QStringList m_stamps;
+    mutable QList<int> m_columnStops;
+    mutable LayoutBasis m_stopsFor;
 };
 
 } // namespace pavlune

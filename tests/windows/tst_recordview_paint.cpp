@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: MIT
 // The record view paints the same rows the same way whatever came before (the
-// focus, a current row), cuts a row too long for it at its right edge, and its
-// scroll bar keeps up with rows appended one at a time.
+// focus, a current row), cuts a row too long for it at its right edge, lines
+// up the header's heads with their columns in any locale, and its scroll bar
+// keeps up with rows appended one at a time.
 #include "support/countingrecord.h"
+#include "support/windowfixture.h"
 
+#include "files/timeform.h"
 #include "recording/recordlist.h"
 #include "windows/recordmodel.h"
 #include "windows/recordview.h"
 #include "windows/twips.h"
 
+#include <QLineEdit>
+#include <QLocale>
 #include <QPainter>
 #include <QScrollBar>
 #include <QtTest>
@@ -74,6 +79,8 @@ private slots:
     void keptRowsFollowTheView();
     void longRowEndsAtTheRightEdge_data();
     void longRowEndsAtTheRightEdge();
+    void headsStandOverTheirColumns_data();
+    void headsStandOverTheirColumns();
     void scrollBarFollowsTheRecord();
 };
 
@@ -183,6 +190,47 @@ void TestRecordViewPaint::longRowEndsAtTheRightEdge()
     const QFontMetrics metrics(view.font());
     QCOMPARE(metrics.elidedText(action, Qt::ElideRight, view.viewport()->width()) != action, cut);
     QCOMPARE(view.rowText(0), row);
+}
+
+void TestRecordViewPaint::headsStandOverTheirColumns_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("stamp"); // of the first row
+
+    QTest::newRow("C") << "C"
+                       << "14:35:07.00";
+    QTest::newRow("en_US, 12-hour") << "en_US"
+                                    << "2:35:07 PM.00";
+    QTest::newRow("fr_CA, words between") << "fr_CA"
+                                          << "14 h 35 min 07 s.00";
+    QTest::newRow("ko_KR, day period first") << "ko_KR" << QString::fromUtf8("오후 2:35:07.00");
+    QTest::newRow("fi_FI, full stops") << "fi_FI"
+                                       << "14.35.07.00";
+}
+
+// The header row and record rows in the main window, in the locale's time
+// form: each head starts where its column starts in every row (the key and
+// time, the time, TimeDiff, ON/OFF, the action), at one-digit and two-digit
+// hours, the widest letter and a hold of nine hours.
+void TestRecordViewPaint::headsStandOverTheirColumns()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, stamp);
+    WindowFixture f({}, pavlune::timeFormFor(QLocale(locale)));
+    QVERIFY(f.show());
+    f.actionBox('A')->setText("Looks at door");
+    f.actionBox('W')->setText("Waves");
+    f.play("A+0 W+100 A-3240000 W-3240100");
+    f.window().flushPendingRelease();
+    const QStringList rows = f.rows();
+    QCOMPARE(rows.size(), 5);
+    QVERIFY2(rows[1].startsWith("A/" + stamp + "|" + stamp + "|0|ON|"), qPrintable(rows[1]));
+
+    const pavlune::RecordView *view = f.window().recordView();
+    const QList<int> heads = view->textStarts(0);
+    QCOMPARE(heads.size(), 5); // all in sight
+    for (int row = 1; row < rows.size(); ++row)
+        QVERIFY2(view->textStarts(row) == heads, qPrintable(rows[row]));
 }
 
 // Rows appended one by one, as key events append them: the bar is there from

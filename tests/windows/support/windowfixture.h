@@ -20,12 +20,13 @@ class QCheckBox;
 
 // A main window over a session of its own, in a program folder of its own (a
 // temporary folder), with scripted dialogs (the help windows' too), a clock the
-// test sets, and a journal folder of its own or the one given (where an
-// earlier window left its journal).
+// test sets, a journal folder of its own or the one given (where an earlier
+// window left its journal), and stamps in the 24-hour form or the one given.
 class WindowFixture
 {
 public:
-    explicit WindowFixture(const QString &journalFolder = {});
+    explicit WindowFixture(const QString &journalFolder = {},
+                           const pavlune::TimeForm &timeForm = {});
     ~WindowFixture();
     WindowFixture(const WindowFixture &) = delete;
     // The window goes before the session it shows.
