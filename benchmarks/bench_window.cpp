@@ -118,7 +118,7 @@ struct Window
     {
         activate();
         QCoreApplication::processEvents();
-        const RecordList &rows = window.recorder().rows();
+        const RecordList &rows = session.record();
         const auto writeLastRow = [&] {
             m_line.assign(rows[rows.size() - 1]);
             m_line.append("\r\n", 2);

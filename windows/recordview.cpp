@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "windows/recordview.h"
 
-#include "recording/keyrecorder.h"
+#include "recording/recordrow.h"
 #include "recording/timetexts.h"
 #include "windows/paintedtext.h"
 
@@ -138,9 +138,9 @@ private:
 QList<int> recordColumnStops(const QFontMetrics &metrics, const QStringList &stamps)
 {
     // Key/Time, Time, the empty piece, TimeDiff, ON/OFF and Action.
-    const QStringList heads = QString::fromLatin1(KeyRecorder::kHeaderRow.data(),
-                                                  qsizetype(KeyRecorder::kHeaderRow.size()))
-                                  .split(QLatin1Char('\t'));
+    const QStringList heads =
+        QString::fromLatin1(RecordRow::kHeader.data(), qsizetype(RecordRow::kHeader.size()))
+            .split(QLatin1Char('\t'));
     const auto widthOf = [&heads, &metrics](qsizetype head) {
         return head < heads.size() ? metrics.horizontalAdvance(heads[head]) : 0;
     };

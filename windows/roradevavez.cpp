@@ -240,7 +240,7 @@ void RoradeVavez::buildControls(QWidget *client)
     m_recordView = place(new RecordView(client), "lstActions", 6240, 240, 6135, 6105);
     m_recordView->setAccessibleName(QStringLiteral("Key Action Record"));
     m_recordView->setModel(m_recordModel);
-    m_recordView->setTimeTexts(m_session.timeTexts);
+    m_recordView->setTimeTexts(m_session.timeTexts());
     // The journal's trouble is told in a line over the record, which moves
     // down for it: a message box would take the keys being recorded.
     m_journalNotice = new QLabel(client);

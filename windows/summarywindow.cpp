@@ -59,8 +59,7 @@ QRect frameBeside(const QRect &mainFrame, QSize frame, const QSize &leastFrame,
 
 SummaryWindow::SummaryWindow(Session &session, DialogsFactory &dialogsFactory, QWidget *parent)
     : QWidget(parent, Qt::Window), m_session(session), m_rows(session.record()),
-      m_actions(session.actions()),
-      m_dialogs(dialogsFactory.dialogsFor(this))
+      m_actions(session.actions()), m_dialogs(dialogsFactory.dialogsFor(this))
 {
     setWindowTitle(QString::fromLatin1(kTitle));
     // Closing the main window ends the program, whether the summary is open or not.

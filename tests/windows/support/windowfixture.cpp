@@ -20,8 +20,8 @@
 WindowFixture::WindowFixture(const QString &journalFolder, const pavlune::TimeForm &timeForm)
     : m_folder(QDir(m_dir.path()).canonicalPath()),
       m_journalFolder(journalFolder.isEmpty() ? m_dataDir.filePath("journal") : journalFolder),
-      m_session(std::make_unique<pavlune::Session>(clock, timeForm, dialogs, m_folder,
-                                                   m_journalFolder))
+      m_session(
+          std::make_unique<pavlune::Session>(clock, timeForm, dialogs, m_folder, m_journalFolder))
 {
     setHundredths(0);
 }
