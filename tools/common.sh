@@ -78,9 +78,11 @@ export_sanitizer_options() {
     export LSAN_OPTIONS="suppressions=$PAVLUNE_ROOT/tools/lsan.supp:print_suppressions=0"
 }
 
-# run_tests BUILD_DIR: every test of a build, headless, but the end-to-end ones.
+# run_tests PRESET: the tests of a build, as its test preset in
+# CMakePresets.json runs them: headless, in parallel, the end-to-end tests left
+# to their own stage.
 run_tests() {
-    QT_QPA_PLATFORM=offscreen ctest --test-dir "$1" -LE e2e --output-on-failure --parallel "$(nproc)"
+    (cd "$PAVLUNE_ROOT" && ctest --preset "$1")
 }
 
 # run_stage NAME COMMAND...: runs one stage and keeps its time for stage_report.
