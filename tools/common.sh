@@ -38,13 +38,25 @@ ensure_packages() {
         "${missing[@]}" >/dev/null
 }
 
-# configure_and_build PRESET [cmake options...]: one of the builds of
-# CMakePresets.json (dev, asan, fuzz, release), in its own folder.
-configure_and_build() {
+# configure_preset PRESET [cmake options...]: configures one of the builds of
+# CMakePresets.json (dev, asan, tsan, fuzz, release, package), in its own folder.
+configure_preset() {
     local preset=$1
     shift
-    (cd "$PAVLUNE_ROOT" && cmake --preset "$preset" "$@" >/dev/null &&
-        cmake --build --preset "$preset" --parallel "$(nproc)")
+    (cd "$PAVLUNE_ROOT" && cmake --preset "$preset" "$@" >/dev/null)
+}
+
+# build_preset PRESET: builds what a build preset of CMakePresets.json names:
+# everything of its configuration, or only the targets it lists (program, tsan).
+build_preset() {
+    (cd "$PAVLUNE_ROOT" && cmake --build --preset "$1" --parallel "$(nproc)")
+}
+
+# configure_and_build PRESET [cmake options...]: both, with the build preset of
+# the same name.
+configure_and_build() {
+    configure_preset "$@"
+    build_preset "$1"
 }
 
 # The folder a preset builds in.
