@@ -138,7 +138,13 @@ RoradeVavez::RoradeVavez(Session &session, DialogsFactory &dialogsFactory, QWidg
         });
 }
 
-RoradeVavez::~RoradeVavez() = default;
+RoradeVavez::~RoradeVavez()
+{
+    // A release still held back is recorded while the window is whole; then
+    // the session, which outlives the window, tells it nothing more.
+    flushPendingRelease();
+    disconnect(&m_session, nullptr, this, nullptr);
+}
 
 void RoradeVavez::showSession()
 {
