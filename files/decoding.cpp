@@ -11,7 +11,9 @@ namespace pavlune {
 namespace {
 
 // Windows-1252 differs from Latin-1 only in 0x80 to 0x9F; the five codes it
-// leaves undefined keep their Latin-1 meaning.
+// leaves undefined keep their Latin-1 meaning. Qt decodes it only through
+// ICU, by name, where the build has it; these 32 codes make every file made
+// on Windows read the same on any build.
 constexpr char16_t kWindows1252High[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
