@@ -25,11 +25,11 @@ struct AgreementRow
 // tolerance of matched onsets, in hundredths of a second, with their bounds.
 struct AgreementSettings
 {
-    static constexpr std::int64_t kLeastUnit = 1;           // 0.01 s
-    static constexpr std::int64_t kLongestUnit = 6000;      // 60 s
-    static constexpr std::int64_t kLeastInterval = 100;     // 1 s
+    static constexpr std::int64_t kLeastUnit = 1;            // 0.01 s
+    static constexpr std::int64_t kLongestUnit = 6000;       // 60 s
+    static constexpr std::int64_t kLeastInterval = 100;      // 1 s
     static constexpr std::int64_t kLongestInterval = 360000; // 3600 s
-    static constexpr std::int64_t kLongestTolerance = 6000; // 60 s
+    static constexpr std::int64_t kLongestTolerance = 6000;  // 60 s
 
     std::int64_t unit = 100;
     std::int64_t interval = 1000;
