@@ -20,10 +20,11 @@ namespace pavlune {
 // would see the window come noticeably later than a plain one.
 //
 // Before that, the arguments are checked without a display: "--help" and
-// "--version" print and end the program, and an option that is neither the
-// program's nor one of Qt's, or a file name, is reported with the usage and
-// ends it with status 1. What Qt leaves of its own options once it has taken
-// them is refused the same way.
+// "--version" print and end the program, "--agreement FIRST SECOND" prints
+// the agreement table of two record files and ends it (status 2 when a file
+// is no record), and an option that is neither the program's nor one of
+// Qt's, or a file name, is reported with the usage and ends it with status 1. What Qt leaves of its
+// own options once it has taken them is refused the same way.
 std::unique_ptr<QApplication> startApplication(int &argc, char **argv);
 
 // The folder the program keeps its settings, help and description files in,
