@@ -81,6 +81,76 @@ Tracks tracksOf(const std::vector<AgreementRow> &rows)
     return tracks;
 }
 
+// How many units each pair of codes falls on: an open-addressed table, as a
+// tree would be walked once a run and the runs are many.
+class PairCounts
+{
+public:
+    PairCounts() : m_slots(64) {}
+
+    void add(KeyCode first, KeyCode second, std::int64_t units)
+    {
+        const std::uint64_t pair = (std::uint64_t(first) << 32) | second;
+        std::size_t index = slotOf(pair);
+        while (m_slots[index].units != 0 && m_slots[index].pair != pair)
+            index = (index + 1) & (m_slots.size() - 1);
+        if (m_slots[index].units == 0) {
+            m_slots[index].pair = pair;
+            if (2 * ++m_used > m_slots.size()) {
+                m_slots[index].units = units;
+                grow();
+                return;
+            }
+        }
+        m_slots[index].units += units;
+    }
+
+    // The pairs that occur, ordered by the first code, then the second.
+    std::vector<ConfusionCell> cells() const
+    {
+        std::vector<ConfusionCell> cells;
+        for (const Slot &slot : m_slots) {
+            if (slot.units != 0)
+                cells.push_back({KeyCode(slot.pair >> 32), KeyCode(slot.pair), slot.units});
+        }
+        std::sort(cells.begin(), cells.end(), [](const ConfusionCell &a, const ConfusionCell &b) {
+            return a.first != b.first ? a.first < b.first : a.second < b.second;
+        });
+        return cells;
+    }
+
+private:
+    struct Slot
+    {
+        std::uint64_t pair = 0;
+        std::int64_t units = 0; // 0: free
+    };
+
+    std::size_t slotOf(std::uint64_t pair) const
+    {
+        // Fibonacci hashing: the high bits of the product, spread over the table.
+        const std::uint64_t mixed = pair * 0x9E3779B97F4A7C15ULL;
+        return std::size_t(mixed >> 32) & (m_slots.size() - 1);
+    }
+
+    void grow()
+    {
+        std::vector<Slot> old(m_slots.size() * 2);
+        old.swap(m_slots);
+        for (const Slot &slot : old) {
+            if (slot.units == 0)
+                continue;
+            std::size_t index = slotOf(slot.pair);
+            while (m_slots[index].units != 0)
+                index = (index + 1) & (m_slots.size() - 1);
+            m_slots[index] = slot;
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    std::size_t m_used = 0;
+};
+
 // The first unit whose middle lies at or after the moment: unit i's middle is
 // S + (i + 1/2) * u, so twice it is compared with twice the moment.
 std::int64_t firstUnitFrom(std::int64_t moment, std::int64_t spanStart, std::int64_t unit,
@@ -284,11 +354,9 @@ AgreementResult computeAgreement(const std::vector<AgreementRow> &first,
     result.firstCodes = unitCodes(firstTracks, spanStart, settings.unit, result.units);
     result.secondCodes = unitCodes(secondTracks, spanStart, settings.unit, result.units);
 
-    // The codes change seldom from one unit to the next: count them by runs.
-    std::map<std::pair<KeyCode, KeyCode>, std::int64_t> pairs;
-    std::array<std::int64_t, kKeyCount> held = {}; // both hold the key
-    std::array<std::int64_t, kKeyCount> firstHeld = {};
-    std::array<std::int64_t, kKeyCount> secondHeld = {};
+    // The codes change seldom from one unit to the next: each run of a pair
+    // is counted once, in a table of the few pairs that occur.
+    PairCounts pairCounts;
     const std::size_t units = result.firstCodes.size();
     for (std::size_t index = 0; index < units;) {
         const KeyCode firstCode = result.firstCodes[index];
@@ -297,28 +365,34 @@ AgreementResult computeAgreement(const std::vector<AgreementRow> &first,
         while (runEnd < units && result.firstCodes[runEnd] == firstCode &&
                result.secondCodes[runEnd] == secondCode)
             ++runEnd;
-        const auto run = std::int64_t(runEnd - index);
-        pairs[{firstCode, secondCode}] += run;
-        for (KeyCode keys = firstCode | secondCode; keys != 0; keys &= keys - 1) {
+        pairCounts.add(firstCode, secondCode, std::int64_t(runEnd - index));
+        index = runEnd;
+    }
+    const std::vector<ConfusionCell> pairs = pairCounts.cells();
+
+    std::array<std::int64_t, kKeyCount> held = {}; // both hold the key
+    std::array<std::int64_t, kKeyCount> firstHeld = {};
+    std::array<std::int64_t, kKeyCount> secondHeld = {};
+    for (const ConfusionCell &cell : pairs) {
+        for (KeyCode keys = cell.first | cell.second; keys != 0; keys &= keys - 1) {
             const auto key = std::size_t(__builtin_ctz(keys));
             const KeyCode bit = KeyCode(1) << key;
-            held[key] += (firstCode & secondCode & bit) != 0 ? run : 0;
-            firstHeld[key] += (firstCode & bit) != 0 ? run : 0;
-            secondHeld[key] += (secondCode & bit) != 0 ? run : 0;
+            held[key] += (cell.first & cell.second & bit) != 0 ? cell.units : 0;
+            firstHeld[key] += (cell.first & bit) != 0 ? cell.units : 0;
+            secondHeld[key] += (cell.second & bit) != 0 ? cell.units : 0;
         }
-        index = runEnd;
     }
 
     std::map<KeyCode, std::int64_t> firstCounts;
     std::map<KeyCode, std::int64_t> secondCounts;
     std::int64_t agreeing = 0;
-    for (const auto &[codes, count] : pairs) {
-        result.confusion.push_back({codes.first, codes.second, count});
-        firstCounts[codes.first] += count;
-        secondCounts[codes.second] += count;
-        if (codes.first == codes.second)
-            agreeing += count;
+    for (const ConfusionCell &cell : pairs) {
+        firstCounts[cell.first] += cell.units;
+        secondCounts[cell.second] += cell.units;
+        if (cell.first == cell.second)
+            agreeing += cell.units;
     }
+    result.confusion = pairs;
     Wide chanceSum = 0;
     for (const auto &[code, count] : firstCounts) {
         const auto found = secondCounts.find(code);
