@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <utility>
@@ -181,6 +182,17 @@ std::vector<KeyCode> unitCodes(const Tracks &tracks, std::int64_t spanStart, std
 // Cohen's kappa from whole counts: (n * agreeing - sum) / (n^2 - sum), where
 // sum is the sum over codes of the products of the two records' counts of
 // that code.
+// A wide count as a long double: straight from 64 bits where it fits, which
+// is exact, else through its two halves.
+long double longDoubleOf(Wide value)
+{
+    if (value >= Wide(INT64_MIN) && value <= Wide(INT64_MAX))
+        return static_cast<long double>(std::int64_t(value));
+    const auto high = std::int64_t(value >> 64);
+    const auto low = std::uint64_t(value);
+    return static_cast<long double>(high) * 18446744073709551616.0L + static_cast<long double>(low);
+}
+
 std::optional<double> kappaOf(std::int64_t units, std::int64_t agreeing, Wide chanceSum)
 {
     const Wide n = units;
@@ -188,7 +200,7 @@ std::optional<double> kappaOf(std::int64_t units, std::int64_t agreeing, Wide ch
     if (units == 0 || divisor == 0)
         return std::nullopt;
     const Wide dividend = n * agreeing - chanceSum;
-    return double(static_cast<long double>(dividend) / static_cast<long double>(divisor));
+    return double(longDoubleOf(dividend) / longDoubleOf(divisor));
 }
 
 std::optional<double> shareOf(std::int64_t part, std::int64_t whole)
