@@ -47,37 +47,40 @@ std::int64_t ceilDiv(std::int64_t value, std::int64_t divisor)
 Tracks tracksOf(const std::vector<AgreementRow> &rows)
 {
     Tracks tracks;
-    // Every ON row since the key's last OFF row pairs with its next OFF row.
-    std::array<std::vector<std::int64_t>, kKeyCount> open;
-    std::array<std::vector<Span>, kKeyCount> bouts;
+    // Every ON row since the key's last OFF row pairs with its next OFF row:
+    // their bouts end together, so the key is held from the earliest of them.
+    std::array<std::optional<std::int64_t>, kKeyCount> heldSince;
     for (const AgreementRow &row : rows) {
         if (row.keyIndex < 0 || row.keyIndex >= kKeyCount)
             continue;
         const auto key = std::size_t(row.keyIndex);
         if (row.on) {
             tracks[key].onsets.push_back(row.moment);
-            open[key].push_back(row.moment);
+            if (!heldSince[key] || row.moment < *heldSince[key])
+                heldSince[key] = row.moment;
             continue;
         }
-        for (const std::int64_t start : open[key]) {
-            if (row.moment > start)
-                bouts[key].push_back({start, row.moment});
-        }
-        open[key].clear();
+        if (heldSince[key] && row.moment > *heldSince[key])
+            tracks[key].covered.push_back({*heldSince[key], row.moment});
+        heldSince[key].reset();
     }
-    for (std::size_t key = 0; key < tracks.size(); ++key) {
-        std::vector<Span> &keyBouts = bouts[key];
-        std::sort(keyBouts.begin(), keyBouts.end(),
-                  [](const Span &a, const Span &b) { return a.start < b.start; });
+    for (KeyTrack &track : tracks) {
+        // Rows come in time order, so this sorts only what comes out of it.
+        std::vector<Span> &covered = track.covered;
+        const auto byStart = [](const Span &a, const Span &b) { return a.start < b.start; };
+        if (!std::is_sorted(covered.begin(), covered.end(), byStart))
+            std::sort(covered.begin(), covered.end(), byStart);
         // Overlapping and touching bouts merge: the key is held over their union.
-        std::vector<Span> &covered = tracks[key].covered;
-        for (const Span &bout : keyBouts) {
-            if (!covered.empty() && bout.start <= covered.back().end)
-                covered.back().end = std::max(covered.back().end, bout.end);
+        std::size_t merged = 0;
+        for (std::size_t index = 0; index < covered.size(); ++index) {
+            if (merged > 0 && covered[index].start <= covered[merged - 1].end)
+                covered[merged - 1].end = std::max(covered[merged - 1].end, covered[index].end);
             else
-                covered.push_back(bout);
+                covered[merged++] = covered[index];
         }
-        std::sort(tracks[key].onsets.begin(), tracks[key].onsets.end());
+        covered.resize(merged);
+        if (!std::is_sorted(track.onsets.begin(), track.onsets.end()))
+            std::sort(track.onsets.begin(), track.onsets.end());
     }
     return tracks;
 }
