@@ -7,6 +7,7 @@
 #include "files/savefile.h"
 #include "files/session.h"
 #include "files/textlines.h"
+#include "windows/agreementwindow.h"
 #include "windows/dialogsfactory.h"
 #include "windows/keycapture.h"
 #include "windows/recordmodel.h"
@@ -319,6 +320,7 @@ void RoradeVavez::buildMenu()
     addMenuCommand("mnuHelp", QStringLiteral("Help"), [this] { showHelp(); });
     addMenuCommand("mnuAbout", QStringLiteral("About"), [this] { showAbout(); });
     addMenuCommand("mnuSummary", QStringLiteral("Summary"), [this] { showSummary(); });
+    addMenuCommand("mnuAgreement", QStringLiteral("Agreement"), [this] { showAgreement(); });
 }
 
 void RoradeVavez::chainTabOrder()
@@ -460,6 +462,20 @@ void RoradeVavez::showSummary()
     m_summaryWindow->raise();
 }
 
+void RoradeVavez::showAgreement()
+{
+    if (!m_agreementWindow) {
+        m_agreementWindow =
+            std::make_unique<AgreementWindow>(m_dialogsFactory, m_session.timeTexts().form());
+        // It is work of its own, asked for: it takes the keyboard, and letters
+        // typed into it are no rows of the recording.
+        m_activationTracker.track(m_agreementWindow.get(), [] {});
+    }
+    // Its dialogs start where the records go, as they stand now.
+    m_agreementWindow->setRecordFolder(m_session.recordFolder());
+    showAndActivate(m_agreementWindow.get());
+}
+
 void RoradeVavez::showHelp()
 {
     if (!m_help) {
@@ -492,7 +508,8 @@ void RoradeVavez::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    // The program ends with its main window: the help and summary windows go with it.
+    // The program ends with its main window: the help, summary and agreement
+    // windows go with it.
     if (m_help) {
         if (RoradeVavezHelpEdit *editor = m_help->editor())
             editor->close();
@@ -500,6 +517,8 @@ void RoradeVavez::closeEvent(QCloseEvent *event)
     }
     if (m_summaryWindow)
         m_summaryWindow->close();
+    if (m_agreementWindow)
+        m_agreementWindow->close();
     QMainWindow::closeEvent(event);
     emit closed();
 }

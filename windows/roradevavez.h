@@ -18,6 +18,7 @@ class QLineEdit;
 
 namespace pavlune {
 
+class AgreementWindow;
 class Dialogs;
 class DialogsFactory;
 class KeyCapture;
@@ -30,7 +31,7 @@ class SummaryWindow;
 // The main window: the key grid with the action texts, the live record and the
 // two options, shown from the session. Letter keys typed into the off-screen
 // capture box (Text1) go to the session's recorder; the menu starts the
-// session's commands, help, About and the Summary window. The window keeps
+// session's commands, help, About, the Summary window and the Agreement window. The window keeps
 // only layout, menu, focus and the answers to its own questions.
 class RoradeVavez : public QMainWindow
 {
@@ -53,6 +54,8 @@ public:
     RecordView *recordView() const { return m_recordView; }
     // The Summary window, once "Summary" has opened it.
     SummaryWindow *summaryWindow() const { return m_summaryWindow.get(); }
+    // The Agreement window, once "Agreement" has opened it.
+    AgreementWindow *agreementWindow() const { return m_agreementWindow.get(); }
 
     // Hands a release still waiting for its follow-up to the recorder.
     void flushPendingRelease();
@@ -84,6 +87,7 @@ private:
     void showHelp();
     void showAbout();
     void showSummary();
+    void showAgreement();
     void recordOffClicked(bool include);
     void setActionBoxesEnabled(bool enabled);
     void showKeyState(int keyIndex, KeyState state);
@@ -114,6 +118,7 @@ private:
     // Last, so that it goes before the state it refers to.
     std::unique_ptr<RoradeVavezHelp> m_help;
     std::unique_ptr<SummaryWindow> m_summaryWindow;
+    std::unique_ptr<AgreementWindow> m_agreementWindow;
 };
 
 } // namespace pavlune
