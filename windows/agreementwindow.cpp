@@ -284,7 +284,7 @@ void AgreementWindow::requestComparison()
 {
     if (m_firstDialog.fileName.isEmpty() || m_secondDialog.fileName.isEmpty())
         return;
-    if (m_watcher.isRunning()) {
+    if (m_computing) {
         // Its outcome is of settings or files no longer chosen: the latest
         // request starts once it is over.
         m_superseded = true;
