@@ -24,6 +24,8 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include <algorithm>
+
 using pavlune::RoradeVavez;
 
 namespace {
@@ -114,7 +116,10 @@ void TestRoradeVavez::windowLayout()
     QCOMPARE(window.windowTitle(), QStringLiteral("Pavlune"));
 
     QVERIFY(f.show());
-    const QSize client(pavlune::twips(12495, &window), pavlune::twips(6600, &window));
+    // As wide as specified, or as the menu bar's entries in one row need.
+    const QSize client(
+        std::max(pavlune::twips(12495, &window), window.menuBar()->sizeHint().width()),
+        pavlune::twips(6600, &window));
     QCOMPARE(window.centralWidget()->size(), client);
     QCOMPARE(window.minimumSize(), window.maximumSize());
     QVERIFY(!(window.windowFlags() & Qt::WindowMinimizeButtonHint));
@@ -127,7 +132,7 @@ void TestRoradeVavez::windowLayout()
     }
     QCOMPARE(captions,
              (QStringList{"Load Actions", "Save Actions", "Clear Actions", "Enable Change Actions ",
-                          "Save Record", "Clear Record", "Help", "About", "Summary"}));
+                          "Save Record", "Clear Record", "Help", "About", "Summary", "Agreement"}));
 
     const QStringList labels{"Button", "Action", "Button", "Action", "Key Action Record"};
     for (int i = 0; i < labels.size(); ++i)
