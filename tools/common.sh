@@ -78,9 +78,11 @@ check_format() {
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # The end-to-end tests (tools/e2e-session.sh, tests/e2e): an X server, window
 # manager and session bus, AT-SPI and its Python bindings, pytest, xdotool,
-# the keyboard layouts, screenshots (ImageMagick) and the qt6ct theme.
+# the keyboard layouts, screenshots (ImageMagick), the qt6ct theme, and
+# scikit-learn, whose kappa the agreement figures are checked against.
 E2E_PACKAGES=(xvfb openbox dbus-daemon at-spi2-core python3 python3-pytest python3-gi
-    gir1.2-atspi-2.0 xdotool x11-utils x11-xserver-utils x11-xkb-utils xkb-data imagemagick qt6ct)
+    gir1.2-atspi-2.0 xdotool x11-utils x11-xserver-utils x11-xkb-utils xkb-data imagemagick qt6ct
+    python3-sklearn)
 
 # Sanitizer settings for every sanitized run: stop at the first report, and
 # report leaks, except those listed in tools/lsan.supp (third-party frames only).
