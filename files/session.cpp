@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "files/session.h"
 
+#include "files/decoding.h"
 #include "files/savefile.h"
 #include "files/settingsfile.h"
 
@@ -37,7 +38,9 @@ Session::~Session()
 
 QString Session::actionText(int keyIndex) const
 {
-    return QString::fromStdString(m_actions.text(keyIndex));
+    // Decoded as a line is: a byte-order mark that starts a text stays in it.
+    const std::string &text = m_actions.text(keyIndex);
+    return decodeLine(QByteArrayView(text.data(), qsizetype(text.size())), TextEncoding::Utf8);
 }
 
 void Session::setActionText(int keyIndex, const QString &text)

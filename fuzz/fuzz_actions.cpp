@@ -6,6 +6,7 @@
 #include "common/fakeclock.h"
 #include "common/referencetext.h"
 #include "common/scripteddialogs.h"
+#include "files/decoding.h"
 #include "files/filecommands.h"
 #include "files/textlines.h"
 #include "recording/actiontable.h"
@@ -42,7 +43,8 @@ struct Window
     {
         QStringList texts;
         for (const std::string &text : table.texts())
-            texts << QString::fromStdString(text);
+            texts << pavlune::decodeLine(QByteArrayView(text.data(), qsizetype(text.size())),
+                                         pavlune::TextEncoding::Utf8);
         return texts;
     }
 };

@@ -2,6 +2,7 @@
 #include "windows/summarymodel.h"
 
 #include "files/boutexport.h"
+#include "files/decoding.h"
 #include "recording/recordlist.h"
 #include "recording/sessionsummary.h"
 
@@ -50,7 +51,8 @@ QString SummaryModel::text(int keyIndex, int column) const
         const std::optional<RecordRow> row = figures.lastRow == Bout::kNoRow
                                                  ? std::nullopt
                                                  : RecordRow::read(m_rows.row(figures.lastRow));
-        return row ? QString::fromUtf8(row->action.data(), qsizetype(row->action.size()))
+        return row ? decodeLine(QByteArrayView(row->action.data(), qsizetype(row->action.size())),
+                                TextEncoding::Utf8)
                    : QString();
     }
     case BoutsColumn:

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/fakeclock.h"
+#include "files/decoding.h"
 #include "files/filecommands.h"
 #include "recording/keyrecorder.h"
 
@@ -28,7 +29,8 @@ template <typename ScriptDialogs> struct CommandsFixture
     {
         QStringList texts;
         for (const std::string &text : table.texts())
-            texts << QString::fromStdString(text);
+            texts << pavlune::decodeLine(QByteArrayView(text.data(), qsizetype(text.size())),
+                                         pavlune::TextEncoding::Utf8);
         return texts;
     }
     void setActions(const QStringList &texts)

@@ -453,7 +453,13 @@ void TestSession::tellsWhatChanged()
     session.setActionText(3, "Drinks");
     session.setActionText(3, "Drinks"); // no change
     QCOMPARE(texts.size(), 1);
+    // Every character a box can hold comes back, a byte-order mark first too.
+    const QString marked = QString(QChar(0xFEFF)) + QString::fromUtf8("Läuft 🙂");
+    session.setActionText(4, marked);
+    QCOMPARE(session.actionText(4), marked);
+    QCOMPARE(texts.size(), 2);
     QCOMPARE(texts.constFirst().constFirst().toInt(), 3);
+    QCOMPARE(texts.constLast().constFirst().toInt(), 4);
     QCOMPARE(std::string(session.actions().text(3)), "Drinks");
 
     f.dialogs.unsavedAnswers << Dialogs::UnsavedAnswer::Cancel;
