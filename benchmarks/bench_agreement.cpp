@@ -24,7 +24,7 @@ constexpr int kRows = 100000;
 constexpr std::int64_t kSessionStart = 8 * 3600 * 100; // 08:00:00.00
 constexpr std::int64_t kSessionLength = 10 * 3600 * 100;
 constexpr int kKeys = 8;
-constexpr int kRounds = 7;
+constexpr int kRounds = 15;
 
 struct Bout
 {
@@ -139,22 +139,32 @@ int main()
     std::size_t rowsRead = 0;
     std::int64_t units = 0;
     std::optional<double> kappa;
-    // In turn, so that both see the same machine and the same file cache.
-    for (int round = 0; round < kRounds; ++round) {
-        auto start = bench::Clock::now();
+    // In turn, so that both see the same machine and the same file cache, and
+    // each goes first in every other round.
+    const auto timeRead = [&] {
+        const auto start = bench::Clock::now();
         const AgreementRecord firstRead = readAgreementRecord(firstPath, form);
         const AgreementRecord secondRead = readAgreementRecord(secondPath, form);
         readTimes.push_back(bench::secondsSince(start));
         rowsRead = firstRead.rows.size() + secondRead.rows.size();
-
-        start = bench::Clock::now();
-        const AgreementRecord firstAgain = readAgreementRecord(firstPath, form);
-        const AgreementRecord secondAgain = readAgreementRecord(secondPath, form);
-        const AgreementResult result =
-            computeAgreement(firstAgain.rows, secondAgain.rows, settings);
+    };
+    const auto timeAgreement = [&] {
+        const auto start = bench::Clock::now();
+        const AgreementRecord firstRead = readAgreementRecord(firstPath, form);
+        const AgreementRecord secondRead = readAgreementRecord(secondPath, form);
+        const AgreementResult result = computeAgreement(firstRead.rows, secondRead.rows, settings);
         agreementTimes.push_back(bench::secondsSince(start));
         units = result.units;
         kappa = result.kappa;
+    };
+    for (int round = 0; round < kRounds; ++round) {
+        if (round % 2 == 0) {
+            timeRead();
+            timeAgreement();
+        } else {
+            timeAgreement();
+            timeRead();
+        }
     }
     const double agreement = bench::median(agreementTimes);
     const double read = bench::median(readTimes);
@@ -162,11 +172,11 @@ int main()
     bench::row("Agreement of two records of 100,000 rows each over 10 hours, unit 0.1 s",
                bench::duration(agreement), bench::duration(read), bench::ratioText(ratio),
                "<= 1.50x", ratio <= 1.50);
-    bench::note("Agreement: both record files read and every figure computed (" +
-                std::to_string(units) + " units, kappa " +
-                (kappa ? std::to_string(*kappa) : std::string("undefined")) +
-                "); its floor reads the same " + std::to_string(rowsRead) +
-                " rows of both files into moments, as the agreement does first. Median of " +
-                std::to_string(kRounds) + " rounds, each figure in turn.");
+    bench::note(
+        "Agreement: both record files read and every figure computed (" + std::to_string(units) +
+        " units, kappa " + (kappa ? std::to_string(*kappa) : std::string("undefined")) +
+        "); its floor reads the same " + std::to_string(rowsRead) +
+        " rows of both files into moments, as the agreement does first. Median of " +
+        std::to_string(kRounds) + " rounds, each figure in turn, each first in every other round.");
     return 0;
 }

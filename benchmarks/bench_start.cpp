@@ -77,7 +77,7 @@ int main(int argc, char *argv[])
                 "before the process starts to its window's first exposure, painted; against "
                 "programs built and started the same way (medians of 41 runs, interleaved). "
                 "Pavlune reads the font configuration on a thread of its own while it connects "
-                "to the display (windows/programstart.cpp): without it the start measured 1.17 "
+                "to the display (app/programstart.cpp): without it the start measured 1.17 "
                 "to 1.22 times the window with text, with it 1.00 to 1.08 times.");
     return 0;
 }
