@@ -589,8 +589,8 @@ int main(int argc, char *argv[])
         ratioRow("Timeline paint, 1,000,000 rows in an hour", timeline, timelineFloor, 1.3,
                  "<= 1.30x");
 
-        // Opening: closed, the window keeps no totals; opened, it reads the
-        // whole record and shows it.
+        // Opening: closed, the window follows no rows; a key pair made while it
+        // is closed, it reads the whole record again when opened, and shows it.
         const RecordList &rows = summarized.session.recorder().rows();
         std::size_t tabs = 0;
         const auto [figure, floor] = interleaved(
@@ -607,20 +607,24 @@ int main(int argc, char *argv[])
             },
             [&] {
                 summary->close();
+                summarized.activate();
+                summarized.keyPair();
                 QCoreApplication::processEvents();
             });
         ratioRow("Opening the Summary window over " + std::to_string(rows.size()) + " rows", figure,
                  floor, 1.5, "<= 1.50x");
         if (tabs == 0)
             std::fprintf(stderr, "bench_window: the record has no tabs\n");
-        bench::note("Summary: key pairs as above at 1,000,000 rows, the window with its Summary "
-                    "window open (the totals taken in the key event, the table and timeline "
-                    "refreshed after it) against the same without; the timeline painted into a "
-                    "picture of its size in the window, for 1,000,000 rows of three keys' taps "
-                    "in an hour against 10 rows in the same hour; the window's opening (the totals "
-                    "read from the whole record, then shown "
-                    "and painted) against a walk over the rows that reads each row's bytes "
-                    "(counting its tabs).");
+        bench::note(
+            "Summary: key pairs as above at 1,000,000 rows, the window with its Summary "
+            "window open (the totals taken in the key event, the table and timeline "
+            "refreshed after it) against the same without; the timeline painted into a "
+            "picture of its size in the window, for 1,000,000 rows of three keys' taps "
+            "in an hour against 10 rows in the same hour; the window's opening after a key pair "
+            "made while it was closed (the totals "
+            "read from the whole record, then shown "
+            "and painted) against a walk over the rows that reads each row's bytes "
+            "(counting its tabs).");
     }
 
     // A key pair at a million rows when every box holds an action text as long
