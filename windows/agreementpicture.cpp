@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "windows/agreementpicture.h"
 
-#include "files/savefile.h"
 #include "recording/moment.h"
 #include "recording/timetexts.h"
+#include "windows/picturefile.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QPainter>
-#include <QSvgGenerator>
 
 #include <algorithm>
 #include <vector>
@@ -140,29 +137,10 @@ void paintAgreement(QPainter &painter, const QRect &area, const AgreementResult 
 QString saveAgreementPicture(const QString &path, const AgreementResult &result, QSize size,
                              const QFont &font, const QPalette &palette)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    const QRect area(QPoint(0, 0), size);
-    if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);
-        svg.setSize(size);
-        svg.setViewBox(area);
-        svg.setTitle(QStringLiteral("Pavlune agreement"));
-        QPainter painter(&svg);
-        painter.setFont(font);
-        paintAgreement(painter, area, result, palette);
-    } else {
-        QImage image(size, QImage::Format_RGB32);
-        {
-            QPainter painter(&image);
-            painter.setFont(font);
-            paintAgreement(painter, area, result, palette);
-        }
-        image.save(&buffer, "PNG");
-    }
-    return writeFileSafely(path, bytes);
+    return savePicture(path, size, QStringLiteral("Pavlune agreement"), font,
+                       [&](QPainter &painter, const QRect &area) {
+                           paintAgreement(painter, area, result, palette);
+                       });
 }
 
 AgreementPictureView::AgreementPictureView(QWidget *parent) : QWidget(parent)

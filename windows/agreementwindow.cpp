@@ -7,6 +7,7 @@
 #include "windows/agreementmodel.h"
 #include "windows/agreementpicture.h"
 #include "windows/dialogsfactory.h"
+#include "windows/picturefile.h"
 
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -372,9 +373,7 @@ void AgreementWindow::savePicture()
     if (!m_dialogs.chooseSave(m_pictureDialog))
         return;
     QString &path = m_pictureDialog.fileName;
-    if (!path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive) &&
-        !path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
-        path += QStringLiteral(".png");
+    path = pictureFileName(path);
     // The picture as the window shows it, and no smaller than a page's width.
     const QSize size = m_picture->size().expandedTo(QSize(1000, 300));
     const QString error =

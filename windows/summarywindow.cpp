@@ -5,6 +5,7 @@
 #include "files/session.h"
 #include "recording/recordlist.h"
 #include "windows/dialogsfactory.h"
+#include "windows/picturefile.h"
 #include "windows/summarymodel.h"
 #include "windows/timelineview.h"
 
@@ -234,9 +235,7 @@ void SummaryWindow::savePicture()
     if (!m_dialogs.chooseSave(m_pictureDialog))
         return;
     QString &path = m_pictureDialog.fileName;
-    if (!path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive) &&
-        !path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
-        path += QStringLiteral(".png");
+    path = pictureFileName(path);
     // The picture as the window shows it, and no smaller than a page's width.
     const QSize size = m_timeline->size().expandedTo(QSize(1000, 300));
     const QString error = saveTimelinePicture(path, m_summary, m_actions, size, m_timeline->font(),

@@ -1,16 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "windows/timelineview.h"
 
-#include "files/savefile.h"
 #include "recording/actiontable.h"
 #include "recording/sessionsummary.h"
 #include "recording/timetexts.h"
 #include "windows/paintedtext.h"
+#include "windows/picturefile.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QPainter>
-#include <QSvgGenerator>
 
 #include <algorithm>
 #include <array>
@@ -186,29 +183,10 @@ QString saveTimelinePicture(const QString &path, const SessionSummary &summary,
                             const ActionTable &actions, QSize size, const QFont &font,
                             const QPalette &palette)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    const QRect area(QPoint(0, 0), size);
-    if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);
-        svg.setSize(size);
-        svg.setViewBox(area);
-        svg.setTitle(QStringLiteral("Pavlune timeline"));
-        QPainter painter(&svg);
-        painter.setFont(font);
-        paintTimeline(painter, area, summary, actions, palette);
-    } else {
-        QImage image(size, QImage::Format_RGB32);
-        {
-            QPainter painter(&image);
-            painter.setFont(font);
-            paintTimeline(painter, area, summary, actions, palette);
-        }
-        image.save(&buffer, "PNG");
-    }
-    return writeFileSafely(path, bytes);
+    return savePicture(path, size, QStringLiteral("Pavlune timeline"), font,
+                       [&](QPainter &painter, const QRect &area) {
+                           paintTimeline(painter, area, summary, actions, palette);
+                       });
 }
 
 TimelineView::TimelineView(const SessionSummary &summary, const ActionTable &actions,
